@@ -1,0 +1,69 @@
+#pragma once
+// The parsed command line of veltrin-batch: what to set before the launch (in a fixed order of
+// phases, so the order of flags does not matter), which button to press, and what to do after.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "studio/studio.h"
+
+namespace veltrin {
+
+// Box-setting flags are applied phase by phase before the launch; within a phase in the order
+// given. The phases follow the way a user works: grammar file first, then the boxes that
+// override what it holds.
+enum class Phase {
+  GrammarFile = 10,   // --grammar
+  GrammarBoxes = 20,  // axiom, rules, macro, random functions, w, object lists, export ticks
+  RuleTables = 30,    // stochastic and context rules, context switches
+  Options = 40,       // the options window's fields
+  SubSystems = 50,    // --load-sub, then --sub-size
+  Palettes = 60,      // Controls and Display palettes
+};
+
+struct BatchPlan {
+  std::string home;
+  std::optional<uint64_t> seed;
+  struct Setter {
+    Phase phase;
+    std::function<Status(Studio&)> apply;
+  };
+  std::vector<Setter> setters;
+  RewritingMode mode = RewritingMode::Standard;
+  bool printString = false;
+  bool printMessages = false;
+  // After the walk, in the order given.
+  std::vector<std::function<Status(Studio&, std::ostream&)>> after;
+  bool help = false;
+
+  void Set(Phase phase, std::function<void(Studio&)> apply) {
+    setters.push_back({phase, [f = std::move(apply)](Studio& s) {
+                         f(s);
+                         return Status{};
+                       }});
+  }
+  void SetChecked(Phase phase, std::function<Status(Studio&)> apply) { setters.push_back({phase, std::move(apply)}); }
+};
+
+struct FlagSpec {
+  const char* name;
+  const char* argument;  // nullptr for a flag without a value
+  const char* help;
+  // Checks the value and records what it does; returns an error text, empty when fine.
+  std::function<std::string(BatchPlan&, const std::string&)> parse;
+};
+
+// Every flag veltrin-batch knows, in the order --help lists them.
+const std::vector<FlagSpec>& BatchFlags();
+
+// Parses the arguments; an error text on the first bad flag or value.
+Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args);
+
+std::string BatchHelp();
+
+}  // namespace veltrin

@@ -1,0 +1,71 @@
+#include "common/message_strip.h"
+
+namespace veltrin {
+
+namespace {
+constexpr std::string_view kFullNotice = "[more text was dropped: this window is full; clear it to go on]";
+}
+
+void TextPane::Clear() {
+  lines_.clear();
+  current_.clear();
+  lineOpen_ = false;
+  bytes_ = 0;
+  full_ = false;
+}
+
+bool TextPane::Admit(size_t bytes) {
+  if (full_) return false;
+  if (bytes_ + bytes > maxBytes_) {
+    full_ = true;
+    if (lineOpen_) lines_.push_back(std::move(current_));
+    current_.clear();
+    lineOpen_ = false;
+    lines_.emplace_back(kFullNotice);
+    return false;
+  }
+  bytes_ += bytes;
+  return true;
+}
+
+void TextPane::Print(std::string_view text) {
+  if (!Admit(text.size())) return;
+  current_.append(text);
+  lineOpen_ = true;
+}
+
+void TextPane::EndLine() {
+  if (!Admit(1)) return;
+  lines_.push_back(std::move(current_));
+  current_.clear();
+  lineOpen_ = false;
+}
+
+std::vector<std::string> TextPane::Lines() const {
+  std::vector<std::string> out = lines_;
+  if (lineOpen_) out.push_back(current_);
+  return out;
+}
+
+std::string TextPane::Text() const {
+  std::string out;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i) out.push_back('\n');
+    out += lines_[i];
+  }
+  if (lineOpen_) {
+    if (!lines_.empty()) out.push_back('\n');
+    out += current_;
+  }
+  return out;
+}
+
+std::string TextPane::LastLine() const {
+  if (lineOpen_ && !current_.empty()) return current_;
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    if (!it->empty()) return *it;
+  }
+  return {};
+}
+
+}  // namespace veltrin

@@ -1,0 +1,164 @@
+#include "common/text_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace veltrin {
+
+namespace {
+constexpr size_t kFlushAt = size_t{1} << 20;
+
+std::string Reason(int err) { return err ? std::string(std::strerror(err)) : std::string("write failed"); }
+}  // namespace
+
+Status AtomicFile::Open(const std::filesystem::path& target) {
+  Abandon();
+  target_ = target;
+  if (target.filename().empty()) return Status::Fail("No file name given for " + target.string());
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return Status::Fail("Cannot write " + target.string() + ": " + Reason(errno));
+  // mkstemp makes the file private; give it the permissions a plain new file would get.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(name.data());
+    return Status::Fail("Cannot write " + target.string() + ": " + Reason(err));
+  }
+  temp_ = name.data();
+  failed_ = false;
+  error_ = 0;
+  buffer_.clear();
+  return {};
+}
+
+void AtomicFile::Flush() {
+  if (!file_ || buffer_.empty()) return;
+  if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    failed_ = true;
+    error_ = errno;
+  }
+  buffer_.clear();
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (!file_ || failed_) return;
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void AtomicFile::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+Status AtomicFile::Commit() {
+  if (!file_) return Status::Fail("No file is open");
+  Flush();
+  if (!failed_ && std::fflush(file_) != 0) failed_ = true, error_ = errno;
+  if (!failed_ && ::fsync(::fileno(file_)) != 0) failed_ = true, error_ = errno;
+  if (std::fclose(file_) != 0 && !failed_) failed_ = true, error_ = errno;
+  file_ = nullptr;
+  if (!failed_) {
+    std::error_code ec;
+    std::filesystem::rename(temp_, target_, ec);
+    if (ec) failed_ = true, error_ = ec.value();
+  }
+  if (failed_) {
+    std::error_code ignored;
+    std::filesystem::remove(temp_, ignored);
+    temp_.clear();
+    return Status::Fail("Cannot write " + target_.string() + ": " + Reason(error_));
+  }
+  temp_.clear();
+  return {};
+}
+
+void AtomicFile::Abandon() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(temp_, ignored);
+    temp_.clear();
+  }
+  buffer_.clear();
+}
+
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  AtomicFile file;
+  if (Status s = file.Open(target); !s.ok()) return s;
+  file.Write(bytes);
+  return file.Commit();
+}
+
+Result<std::string> ReadBytes(const std::filesystem::path& path, size_t maxBytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Result<std::string>::Fail(path.string() + " is a folder, not a file");
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (!f) return Result<std::string>::Fail("Cannot open " + path.string() + ": " + Reason(errno));
+  std::string data;
+  char chunk[65536];
+  size_t got = 0;
+  bool tooBig = false;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (data.size() + got > maxBytes) {
+      tooBig = true;
+      break;
+    }
+    data.append(chunk, got);
+  }
+  bool readError = std::ferror(f) != 0;
+  std::fclose(f);
+  if (tooBig) {
+    return Result<std::string>::Fail(path.string() + " is too large (more than " + std::to_string(maxBytes) + " bytes)");
+  }
+  if (readError) return Result<std::string>::Fail("Cannot read " + path.string());
+  return data;
+}
+
+Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path, const TextLimits& limits) {
+  using R = Result<std::vector<std::string>>;
+  auto bytes = ReadBytes(path, limits.maxFileBytes);
+  if (!bytes.ok()) return R::Fail(bytes.error());
+  const std::string& data = *bytes;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t lf = data.find('\n', start);
+    size_t end = lf == std::string::npos ? data.size() : lf;
+    size_t textEnd = (end > start && data[end - 1] == '\r') ? end - 1 : end;
+    size_t lineNo = lines.size() + 1;
+    size_t maxLen = lineNo == 1 ? limits.maxFirstLineBytes : limits.maxLineBytes;
+    if (textEnd - start > maxLen) {
+      return R::Fail(path.string() + ": line " + std::to_string(lineNo) + " is longer than " + std::to_string(maxLen) +
+                     " characters");
+    }
+    for (size_t k = start; k < textEnd; ++k) {
+      auto c = static_cast<unsigned char>(data[k]);
+      if (c < 0x20 && c != '\t') {
+        return R::Fail(path.string() + " is not a text file (control byte " + std::to_string(c) + " in line " +
+                       std::to_string(lineNo) + ")");
+      }
+    }
+    lines.emplace_back(data, start, textEnd - start);
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  return lines;
+}
+
+}  // namespace veltrin

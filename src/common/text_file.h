@@ -1,0 +1,63 @@
+#pragma once
+// Files as the program writes and reads them. Text is written with CR LF line ends and read
+// with CR LF or LF. A writer builds its file beside the target and renames it into place, so
+// a failed write never leaves half a file or destroys the old one.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace veltrin {
+
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile() { Abandon(); }
+
+  Status Open(const std::filesystem::path& target);
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::filesystem::path& Target() const { return target_; }
+
+  void Write(std::string_view bytes);
+  // Writes text and CR LF.
+  void WriteLine(std::string_view text);
+  // Flushes, closes and renames the file into place; on any failure the target is untouched.
+  Status Commit();
+  // Closes and removes the unfinished file; the target is untouched.
+  void Abandon();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::string buffer_;
+  bool failed_ = false;
+  int error_ = 0;
+
+  void Flush();
+};
+
+// Writes a whole file at once through AtomicFile.
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+struct TextLimits {
+  size_t maxFileBytes = size_t{16} << 20;
+  size_t maxLineBytes = size_t{1} << 20;
+  // Line 1 may be longer (a sub-system file holds a whole expanded string there).
+  size_t maxFirstLineBytes = size_t{1} << 20;
+};
+
+// Reads a text file into lines (CR LF or LF; a last line without line end counts). Refuses
+// files over the limits and files with control bytes other than tab, CR before LF, and LF.
+Result<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path, const TextLimits& limits);
+
+// Reads a whole file of bytes, refusing files larger than maxBytes.
+Result<std::string> ReadBytes(const std::filesystem::path& path, size_t maxBytes);
+
+}  // namespace veltrin

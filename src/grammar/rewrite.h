@@ -1,0 +1,89 @@
+#pragma once
+// Rewriting: the preprocessor with its random strings, and the three rewriting runs
+// (deterministic, stochastic, context-sensitive) up to the size report.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/message_strip.h"
+#include "common/random_source.h"
+#include "common/result.h"
+#include "grammar/design_state.h"
+
+namespace veltrin {
+
+// A working string may not pass this many symbols: 2^28, a quarter of a gigabyte per string.
+inline constexpr size_t kSymbolLimit = size_t{1} << 28;
+
+// A random string holds at most 21 entries, so its length parameter is cut to 20.
+inline constexpr int kMaxRandomLength = 20;
+
+// What the random functions read from the Grammar window at the moment they run.
+struct RandomSymbolSets {
+  std::string TextNumR = "4";
+  std::array<std::string, 6> TextR = {"a", "b", "p", "g", "f", "F"};
+  std::string TextNumS = "4";
+  std::array<std::string, 6> TextS = {"a", "b", "p", "g", "f", "F"};
+  std::array<std::string, 6> TextW = {"a", "b", "p", "g", "f", "F"};
+};
+
+// The Grammar window's choice for the free symbol w.
+struct FreeSymbolChoice {
+  bool optionwa = false;
+  bool optionwb = false;
+  std::string wnumber = "0";
+};
+
+enum class ExpansionMode { Deterministic, Stochastic, Context };
+
+// A random-string length parameter from a length box: its value less `minus`, rounded half to
+// even, held within the 16-bit range. The random functions cut it to 20 themselves.
+int RandomLengthParameter(std::string_view box, double minus);
+
+// The context rule choice for one occurrence: the production of the first of the five rules
+// whose tokens fit the neighbours, else elseText. Neighbours are one symbol or empty.
+const std::string& ChooseContextRule(const std::string& elseText, std::string_view left, std::string_view right,
+                                     const std::array<ContextRule, kContextRules>& rules);
+
+class Rewriter {
+ public:
+  Rewriter(DesignState& state, const RandomSymbolSets& sets, const FreeSymbolChoice& free, RandomSource& random,
+           MessageStrip& strip, size_t symbolLimit = kSymbolLimit);
+
+  std::string RandomStringR(int n);
+  std::string RandomStringS(int n);
+  // Entries 0..n over the W symbols; changes no field.
+  std::string RandomStringW(int n);
+
+  // Replaces every M, R, S and W of text; prints "preCompiler... ". Fails past the limit.
+  Result<std::string> Preprocess(const std::string& text);
+
+  // A rewriting run up to its size report: clears the strip, preprocesses, runs the passes
+  // 0..LastPassIndex and the last preprocess, prints the size. On failure (the string would
+  // pass the symbol limit) the reason is printed and returned; no design field but the
+  // random-string fields has changed.
+  Result<std::string> Expand(ExpansionMode mode);
+
+  // How many random strings had their length parameter cut to 20.
+  int LengthCuts() const { return lengthCuts_; }
+
+ private:
+  struct Outcome;
+  std::string MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last);
+  bool RunPreprocess(std::string& text, bool& hasFunctions, int pass);
+  std::string LimitMessage(int pass) const;
+
+  DesignState& state_;
+  const RandomSymbolSets& sets_;
+  const FreeSymbolChoice& free_;
+  RandomSource& random_;
+  MessageStrip& strip_;
+  size_t limit_;
+  int lengthCuts_ = 0;
+
+  friend class PassRunner;
+};
+
+}  // namespace veltrin

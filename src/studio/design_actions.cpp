@@ -1,0 +1,36 @@
+// Actions of the Design palette: the three rewriting buttons and "input".
+
+#include "common/number_text.h"
+#include "studio/studio.h"
+
+namespace veltrin {
+
+namespace {
+constexpr size_t kInfoBoxLimit = 50000;  // longer strings are not put into the canvas info box
+}
+
+Status Studio::pressDeterministic() { return runExpansion(ExpansionMode::Deterministic); }
+Status Studio::pressStochastic() { return runExpansion(ExpansionMode::Stochastic); }
+Status Studio::pressContext() { return runExpansion(ExpansionMode::Context); }
+
+Status Studio::runExpansion(ExpansionMode mode) {
+  state.DrawFrom = LeadingNumber(display.Text2);
+  state.DrawTo = display.Text4 == "All" ? 10000 : LeadingNumber(display.Text4);
+
+  Rewriter rewriter(state, grammar, grammar, random, messages, symbolLimit_);
+  Result<std::string> result = rewriter.Expand(mode);
+  if (!result.ok()) return Status::Fail(result.error());
+
+  const bool deterministic = mode == ExpansionMode::Deterministic;
+  std::string& text = deterministic ? state.SystemString : lastOtherString_;
+  text = std::move(*result);
+  lastWasDeterministic_ = deterministic;
+  state.ObjectCounter = 0;
+
+  if (text.size() < kInfoBoxLimit) canvas.Text1 = text;
+  display.Text4 = std::to_string(text.size());
+  noteLengthCuts(rewriter.LengthCuts());
+  return {};
+}
+
+}  // namespace veltrin

@@ -1,0 +1,66 @@
+#include "studio/studio.h"
+
+#include <cmath>
+
+#include "common/number_text.h"
+
+namespace veltrin {
+
+Studio::Studio(StudioOptions options)
+    : random(options.seed), home(std::move(options.home)), symbolLimit_(options.symbolLimit) {
+  // Start-up layout: the canvas view with the Controls, Display and Design palettes.
+  controls.Visible = controls.Enabled = true;
+  display.Visible = display.Enabled = true;
+  design.Visible = design.Enabled = true;
+  canvas.Visible = canvas.Enabled = true;
+  InitDesignState();
+}
+
+void Studio::InitDesignState() {
+  state = DesignState{};
+  state.Decay = controls.HSDecay.Value;
+  canvas.MarkerLeft = 390 - 3;
+  canvas.MarkerTop = 300 - 3;
+  grammar.MText.clear();
+  messages.Clear();
+  messages.PrintLine("Open Grammar window to begin. (Abrir la ventana Grammar para comenzar).");
+}
+
+const std::string& Studio::LastExpandedString() const {
+  return lastWasDeterministic_ ? state.SystemString : lastOtherString_;
+}
+
+bool Studio::setBarFromCode(ScrollBar& bar, double value, const char* name) {
+  double v = RoundHalfEven(value);
+  if (!std::isfinite(v) || v < bar.Min || v > bar.Max) {
+    int clamped = !std::isfinite(v) ? bar.Min : v < bar.Min ? bar.Min : bar.Max;
+    messages.BreakLine();
+    messages.PrintLine(std::string(" ") + name + " " + NumberText(value) + " is outside " + std::to_string(bar.Min) +
+                       " to " + std::to_string(bar.Max) + "; set to " + std::to_string(clamped) + ".");
+    v = clamped;
+  }
+  int next = static_cast<int>(v);
+  if (next == bar.Value) return false;
+  bar.Value = next;
+  return true;
+}
+
+// --- Controls palette ------------------------------------------------------------------------
+
+void Studio::setIterationsBar(int n) {
+  if (!setBarFromCode(controls.HSCiclos, n, "Iterations")) return;
+  state.LastPassIndex = static_cast<int16_t>(controls.HSCiclos.Value - 1);
+  controls.TextCiclos = "Iterations: " + std::to_string(controls.HSCiclos.Value);
+}
+
+// --- Main menu -------------------------------------------------------------------------------
+
+void Studio::chooseMode(RewritingMode mode) {
+  menu.Mode = mode;
+  grammar.ExpandButtonsEnabled = mode != RewritingMode::Standard;
+  design.Command4Enabled = mode == RewritingMode::Standard;
+  design.Command2Enabled = mode == RewritingMode::Stocastic;
+  design.Command1Enabled = mode == RewritingMode::Context;
+}
+
+}  // namespace veltrin

@@ -1,0 +1,132 @@
+#pragma once
+// What each window's controls show: texts, ticks, selections and enabled flags, with the
+// defaults the windows open with. The studio's actions read and write these; a front end only
+// copies user edits in and shows them.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "grammar/design_state.h"
+#include "grammar/rewrite.h"
+
+namespace veltrin {
+
+struct WindowState {
+  bool Visible = false;
+  bool Enabled = false;
+};
+
+// A horizontal scroll bar: its range and value.
+struct ScrollBar {
+  int Min = 0;
+  int Max = 0;
+  int SmallChange = 1;
+  int LargeChange = 1;
+  int Value = 0;
+};
+
+// A file list of the Grammars folder for one pattern ("*.cad" or "*.sub").
+struct FileList {
+  std::string Pattern;
+  std::vector<std::string> Names;
+  int Selected = -1;  // index into Names, -1 when nothing is selected
+  const std::string* SelectedName() const {
+    return Selected >= 0 && Selected < static_cast<int>(Names.size()) ? &Names[static_cast<size_t>(Selected)] : nullptr;
+  }
+};
+
+// The object captions of the lists List1 and List2, in kind order.
+extern const std::array<const char*, kObjectKinds> kObjectCaptions;
+
+// FGrammar, "Grammar Design". The random-function boxes (TextNumR, TextR0..5, TextNumS,
+// TextS0..5, TextW0..5) and the free-symbol controls (optionwa, optionwb, wnumber) come from
+// the two bases, which the rewriting reads directly.
+struct GrammarWindow : WindowState, RandomSymbolSets, FreeSymbolChoice {
+  std::string TextAxioma = "aaaaaaa";
+  StepTexts TextA = {"a", "a", "a", "a", "a", "a", "a"};  // Text0A .. Text6A
+  StepTexts TextB = {"b", "b", "b", "b", "b", "b", "b"};  // Text0B .. Text6B
+  int List1 = -1;                                          // selected object row of a, -1 none
+  int List2 = -1;                                          // selected object row of b
+  std::string TextPa = "Line";
+  std::string Text5 = "Line";
+  std::string MText = "FF";
+  bool TextWEnabled = false;  // the six W boxes
+  bool Check4 = false;        // "Allow random length" of R
+  bool Check5 = false;        // "Allow random length" of S
+  std::string TextPro;        // result of "TRY" for R
+  std::string TextPro2;       // result of "TRY" for S
+  std::string SubNameText = "prueba.sub";
+  bool Check3 = false;  // "Save SubSystem"
+  std::string TextSubS;
+  std::string Text3 = "LSystem.lsy";
+  std::string ExportNameText = "default.ms";
+  bool Check2 = false;  // "Save MaxScript .ms"
+  std::string ExportNameText2 = "default.POV";
+  bool Check1 = false;  // " Save POVRay .POV"
+  std::string Text11;   // grammar file name
+  FileList File1{"*.cad", {}, -1};
+  FileList File2{"*.sub", {}, -1};
+  bool ExpandButtonsEnabled = false;  // Expa, Expb
+  bool SubButtonASelected = false;    // ComSA
+  bool SubButtonBSelected = false;    // ComSB
+  bool ScratchVisible = false;
+  std::string ScratchText = "Scratch Palette";
+};
+
+// FControls, "Controls".
+struct ControlsPalette : WindowState {
+  ScrollBar HSCiclos{0, 10, 1, 1, 0};
+  std::string TextCiclos = "Iterations: 0";
+  ScrollBar HSSize{1, 170, 2, 2, 50};
+  std::string TextSize = "Size: 50";
+  ScrollBar HSDecay{0, 90, 1, 1, 5};
+  std::string TextDecay = "Decay: 5%";
+  ScrollBar HSAngle{0, 180, 1, 1, 30};
+  std::string TextAngle = "Angle: 30";
+  bool CommandAEnabled = false;
+  bool CommandBEnabled = false;
+  int Selected = 0;  // shown selected: 0 "LS", 1 "A", 2 "B"
+};
+
+// FDisplay, "Display".
+struct DisplayPalette : WindowState {
+  char SelectedAxis = 'Z';        // "X", "Y" or "Z" shown selected
+  bool ParallelSelected = false;  // "A" shown selected, else "P"
+  std::string TextCx = "390";
+  std::string TextcY = "300";
+  ScrollBar HSViewPoint{50, 1900, 5, 5, 600};
+  std::string TextVP = "ViewPoint 600";
+  bool AxisOnSelected = false;  // "Axis  ON" shown selected, else "Axis OFF"
+  std::string Text2 = "0";      // FROM
+  std::string Text4 = "All";    // TO
+};
+
+// FDesign, "Design".
+struct DesignPalette : WindowState {
+  std::string Label1 = "3D mode is ON";
+  std::string Label2 = " Auto  angle off";
+  std::string Label3 = " Auto size off";
+  std::string Text1 = " ";  // the text typed for the interactive symbol i
+  bool Command4Enabled = true;   // "DOL parameteric LSystem"
+  bool Command2Enabled = false;  // "Random parametric LSystem"
+  bool Command1Enabled = false;  // "Context parametric LSystem"
+};
+
+// FCanvas: its information box and the origin marker LXY.
+struct CanvasWindow : WindowState {
+  std::string Text1;
+  bool InfoVisible = false;
+  int MarkerLeft = 387;
+  int MarkerTop = 297;
+};
+
+enum class RewritingMode { Standard, Stocastic, Context };
+
+// The main window's menu marks.
+struct MainMenu {
+  RewritingMode Mode = RewritingMode::Standard;
+  bool RedrawOn = false;  // "Redraw On" checked, else "Redraw Off"
+};
+
+}  // namespace veltrin

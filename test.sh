@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal build and once in
+# an address + undefined-behaviour sanitizer build.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+
+ensure_packages "${VELTRIN_BUILD_PACKAGES[@]}"
+
+echo "== normal build"
+build_tree build -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir "$VELTRIN_ROOT/build" --output-on-failure -j "$(nproc)"
+
+echo "== sanitizer build (address, undefined)"
+build_tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIN_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$VELTRIN_ROOT/build-asan" --output-on-failure -j "$(nproc)"
