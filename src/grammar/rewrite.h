@@ -12,6 +12,10 @@
 #include "common/result.h"
 #include "grammar/design_state.h"
 
+namespace veltrin::pass {
+class Table;
+}
+
 namespace veltrin {
 
 // A working string may not pass this many symbols: 2^28, a quarter of a gigabyte per string.
@@ -70,9 +74,11 @@ class Rewriter {
   int LengthCuts() const { return lengthCuts_; }
 
  private:
-  struct Outcome;
   std::string MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last);
   bool RunPreprocess(std::string& text, bool& hasFunctions, int pass);
+  // Runs one table over text; false (with the message printed) past the symbol limit.
+  bool RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass, long* lastContext);
+  pass::Table PassTable(ExpansionMode mode, int pass) const;
   std::string LimitMessage(int pass) const;
 
   DesignState& state_;
@@ -82,8 +88,7 @@ class Rewriter {
   MessageStrip& strip_;
   size_t limit_;
   int lengthCuts_ = 0;
-
-  friend class PassRunner;
+  std::string lastPassInput_;  // the string a pass read, kept for its context message
 };
 
 }  // namespace veltrin

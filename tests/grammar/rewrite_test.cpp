@@ -248,3 +248,72 @@ TEST_F(Rewriting, StringsPastTheLimitStopTheRun) {
 
 }  // namespace
 }  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+// The deterministic rewriting table written out plainly, symbol by symbol.
+std::string ReferencePass(const std::string& s, const DesignState& st, int pass) {
+  std::string out;
+  for (size_t p = 0; p < s.size(); ++p) {
+    char c = s[p];
+    char n = p + 1 < s.size() ? s[p + 1] : '\0';
+    switch (c) {
+      case '=': out += n == '=' ? "=" : "~"; break;
+      case '~': break;
+      case 'a': out += n == '=' ? "a" : RuleForPass(st.RulesA.StandardRule, pass); break;
+      case 'b': out += n == '=' ? "b" : RuleForPass(st.RulesB.StandardRule, pass); break;
+      case 'h':
+        out += n == '=' ? "h" : n == 'A' ? st.EmptyContextTextA : n == 'B' ? st.EmptyContextTextB : st.EmptyContextText;
+        break;
+      case 'g': out += n == '=' ? "g" : "gg"; break;
+      case 'w': break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+TEST(RewritingEngine, MatchesThePlainTableOnRandomDesigns) {
+  const std::string alphabet = "ab=~ghABF[]+-cd";
+  RandomSource pick(99);
+  auto text = [&](int maxLength) {
+    std::string t;
+    int length = pick.NextIndex(maxLength + 1);
+    for (int i = 0; i < length; ++i) t += alphabet[static_cast<size_t>(pick.NextIndex(static_cast<int>(alphabet.size())))];
+    return t;
+  };
+  int compared = 0;
+  // Rule lengths up to 20, 40, 70 and 150 exercise every width of the writing loop.
+  for (int maxRule : {3, 20, 40, 70, 150}) {
+    for (int trial = 0; trial < 40; ++trial) {
+      DesignState st;
+      for (auto& r : st.RulesA.StandardRule) r = text(maxRule);
+      for (auto& r : st.RulesB.StandardRule) r = text(maxRule);
+      st.EmptyContextText = text(5);
+      st.EmptyContextTextA = text(5);
+      st.EmptyContextTextB = text(80);
+      st.Axiom = text(60) + std::string(static_cast<size_t>(pick.NextIndex(40)), 'F');
+      st.LastPassIndex = 2;
+      std::string expected = st.Axiom;
+      for (int pass = 0; pass < 3; ++pass) {
+        expected = ReferencePass(expected, st, pass);
+        if (expected.size() > 200000) break;
+      }
+      if (expected.size() > 200000) continue;
+      RandomSymbolSets sets;
+      FreeSymbolChoice free;
+      RandomSource random;
+      MessageStrip strip;
+      Rewriter rw(st, sets, free, random, strip);
+      auto got = rw.Expand(ExpansionMode::Deterministic);
+      ASSERT_TRUE(got.ok());
+      ASSERT_EQ(*got, expected) << "axiom " << st.Axiom;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 150);
+}
+
+}  // namespace
+}  // namespace veltrin
