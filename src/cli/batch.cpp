@@ -10,7 +10,9 @@ namespace veltrin {
 namespace {
 
 int Refused(std::ostream& err, const Status& s) {
-  err << "veltrin-batch: " << s.error() << "\n";
+  // Strip messages start with a blank; on a terminal line it is noise.
+  const std::string& e = s.error();
+  err << "veltrin-batch: " << e.substr(std::min(e.find_first_not_of(' '), e.size())) << "\n";
   return 1;
 }
 
@@ -36,11 +38,24 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   std::stable_sort(plan.setters.begin(), plan.setters.end(),
                    [](const BatchPlan::Setter& a, const BatchPlan::Setter& b) { return a.phase < b.phase; });
-  for (const BatchPlan::Setter& setter : plan.setters) {
-    if (Status s = setter.apply(studio); !s.ok()) return Refused(err, s);
-  }
+  auto apply = [&](bool afterLaunch) -> Status {
+    for (const BatchPlan::Setter& setter : plan.setters) {
+      if ((setter.phase == Phase::AfterLaunch) != afterLaunch) continue;
+      if (Status s = setter.apply(studio); !s.ok()) return s;
+    }
+    return {};
+  };
+  size_t nextInput = 0;
+  studio.inputProvider = [&](Studio& s) {
+    if (nextInput >= plan.inputs.size()) return false;
+    s.design.Text1 = plan.inputs[nextInput++];
+    s.pressInput();
+    return true;
+  };
 
+  if (Status s = apply(false); !s.ok()) return Refused(err, s);
   if (Status s = studio.launchSystem(); !s.ok()) return Refused(err, s);
+  if (Status s = apply(true); !s.ok()) return Refused(err, s);
   studio.chooseMode(plan.mode);
   Status pressed = plan.mode == RewritingMode::Standard    ? studio.pressDeterministic()
                    : plan.mode == RewritingMode::Stocastic ? studio.pressStochastic()

@@ -1,10 +1,12 @@
 // The flags of veltrin-batch.
 
+#include <ostream>
 #include <sstream>
 
 #include "cli/batch_plan.h"
 #include "cli/flag_values.h"
 #include "common/number_text.h"
+#include "common/text_file.h"
 
 namespace veltrin {
 
@@ -98,6 +100,49 @@ FlagSpec SymbolsFlag(const char* name, const char* help, std::function<std::arra
           }};
 }
 
+FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set) {
+  return {name, "V", help, [name, set](Plan& p, const std::string& v) -> std::string {
+            auto x = RealValue(v);
+            if (!x) return Bad(name, v, "a number");
+            p.Set(Phase::Options, [set, x = *x](Studio& s) { set(s, x); });
+            return {};
+          }};
+}
+
+FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set) {
+  return {name, "V", help, [name, min, max, set](Plan& p, const std::string& v) -> std::string {
+            auto x = IntegerValue(v, min, max);
+            if (!x) return Bad(name, v, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+            p.Set(Phase::Palettes, [set, x = static_cast<int>(*x)](Studio& s) { set(s, x); });
+            return {};
+          }};
+}
+
+FlagSpec AutoFlag(const char* name, const char* help, bool size) {
+  return {name, "+|-", help, [name, size](Plan& p, const std::string& v) -> std::string {
+            if (v != "+" && v != "-") return Bad(name, v, "+ or -");
+            p.Set(Phase::Options, [size, direction = v == "+" ? 1 : -1](Studio& s) {
+              if (size) {
+                s.options.Check3 = true;
+                s.clickAutoSize();
+                s.pressAutoSizeDirection(direction);
+              } else {
+                s.options.Check2 = true;
+                s.clickAutoAngle();
+                s.pressAutoAngleDirection(direction);
+              }
+            });
+            return {};
+          }};
+}
+
+FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write) {
+  return {name, nullptr, help, [write](Plan& p, const std::string&) {
+            p.after.push_back(write);
+            return std::string();
+          }};
+}
+
 std::vector<FlagSpec> MakeFlags() {
   std::vector<FlagSpec> f;
   // --- Grammar window boxes.
@@ -169,6 +214,60 @@ std::vector<FlagSpec> MakeFlags() {
                  return {};
                }});
 
+  // --- Options window (as "Submit and close" would set them).
+  f.push_back(RealFlag("--fixed-angle", "angle of / and backslash", [](Studio& s, double v) { s.state.FixedAngle = v; }));
+  f.push_back(RealFlag("--random-angle", "base angle of @", [](Studio& s, double v) { s.state.RandomAngle = v; }));
+  f.push_back(RealFlag("--space", "step length of f", [](Studio& s, double v) { s.state.SpaceValue = v; }));
+  f.push_back(AutoFlag("--auto-size", "tick \"Auto size inc/decrease\" with direction + or -", true));
+  f.push_back(AutoFlag("--auto-angle", "tick \"Auto angle inc/decrease\" with direction + or -", false));
+
+  // --- Controls and Display palettes.
+  f.push_back(BarFlag("--size", "the size bar (1..170)", 1, 170, [](Studio& s, int v) { s.setSizeBar(v); }));
+  f.push_back(BarFlag("--angle", "the angle bar (0..180)", 0, 180, [](Studio& s, int v) { s.setAngleBar(v); }));
+  f.push_back(BarFlag("--decay-bar", "the decay bar (0..90; the decay is a third of it)", 0, 90,
+                      [](Studio& s, int v) { s.setDecayBar(v); }));
+  f.push_back(BarFlag("--viewpoint", "the viewpoint bar (50..1900)", 50, 1900,
+                      [](Studio& s, int v) { s.setViewPointBar(v); }));
+  f.push_back({"--view", "X|Y|Z", "the axis of view", [](Plan& p, const std::string& v) -> std::string {
+                 if (v != "X" && v != "Y" && v != "Z") return Bad("--view", v, "X, Y or Z");
+                 p.Set(Phase::Palettes, [axis = v[0]](Studio& s) { s.pressViewAxis(axis); });
+                 return {};
+               }});
+  f.push_back({"--parallel", nullptr, "near-parallel view (the Display palette's A)", [](Plan& p, const std::string&) {
+                 p.Set(Phase::Palettes, [](Studio& s) { s.pressParallel(); });
+                 return std::string();
+               }});
+  f.push_back({"--axes", nullptr, "draw the turtle's axes (Axis  ON)", [](Plan& p, const std::string&) {
+                 p.Set(Phase::Palettes, [](Studio& s) { s.pressAxisOn(); });
+                 return std::string();
+               }});
+  f.push_back({"--center", "X,Y", "the origin on the canvas, in pixels (TextCx, TextcY)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 auto xy = Fields(v, ',', 2);
+                 if (!xy || !RealValue((*xy)[0]) || !RealValue((*xy)[1])) return Bad("--center", v, "X,Y numbers");
+                 p.Set(Phase::Palettes, [xy = *xy](Studio& s) {
+                   s.display.TextCx = xy[0];
+                   s.display.TextcY = xy[1];
+                 });
+                 return {};
+               }});
+  f.push_back({"--from", "N", "the FROM box: first object number drawn", [](Plan& p, const std::string& v) -> std::string {
+                 if (!RealValue(v)) return Bad("--from", v, "a number");
+                 p.Set(Phase::AfterLaunch, [v](Studio& s) { s.display.Text2 = v; });
+                 return {};
+               }});
+  f.push_back({"--to", "N|All", "the TO box: last object number drawn (All: 10000)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v != "All" && !RealValue(v)) return Bad("--to", v, "a number or All");
+                 p.Set(Phase::AfterLaunch, [v](Studio& s) { s.display.Text4 = v; });
+                 return {};
+               }});
+  f.push_back({"--input", "TEXT", "answers the walk's wait at symbol i; repeat it for later waits",
+               [](Plan& p, const std::string& v) {
+                 p.inputs.push_back(v);
+                 return std::string();
+               }});
+
   // --- Run.
   f.push_back({"--mode", "standard|stochastic|context", "the Modes menu: which rewriting button is pressed",
                [](Plan& p, const std::string& v) -> std::string {
@@ -202,6 +301,30 @@ std::vector<FlagSpec> MakeFlags() {
                [](Plan& p, const std::string&) {
                  p.printMessages = true;
                  return std::string();
+               }});
+  f.push_back(OutputFlag("--cells", "print the recorded cells: index, x, y, z, mark, string position",
+                         [](Studio& s, std::ostream& out) {
+                           const size_t n = RecordedCells(s.state);
+                           for (size_t i = 0; i < n; ++i) {
+                             const Cell& c = s.cells[i];
+                             out << i << '\t' << NumberText(c.x) << '\t' << NumberText(c.y) << '\t' << NumberText(c.z)
+                                 << '\t' << c.mark << '\t' << c.stringPosition << '\n';
+                           }
+                           return Status{};
+                         }));
+  f.push_back(OutputFlag("--info", "print the Info window's listing",
+                         [](Studio& s, std::ostream& out) {
+                           for (const std::string& line : s.info.Lines()) out << line << '\n';
+                           return Status{};
+                         }));
+  f.push_back({"--canvas", "FILE.bmp", "write the visible canvas as a 24-bit BMP file",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--canvas", v, "a file name");
+                 p.after.push_back([v](Studio& s, std::ostream&) {
+                   std::vector<uint8_t> bytes = EncodeBmp(s.surface.Visible());
+                   return WriteFileAtomically(v, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                 });
+                 return {};
                }});
   f.push_back({"--help", nullptr, "this list", [](Plan& p, const std::string&) {
                  p.help = true;

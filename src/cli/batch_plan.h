@@ -24,6 +24,7 @@ enum class Phase {
   Options = 40,       // the options window's fields
   SubSystems = 50,    // --load-sub, then --sub-size
   Palettes = 60,      // Controls and Display palettes
+  AfterLaunch = 70,   // FROM and TO: the launch sets them to 0 and All, so they come after it
 };
 
 struct BatchPlan {
@@ -40,6 +41,8 @@ struct BatchPlan {
   // After the walk, in the order given.
   std::vector<std::function<Status(Studio&, std::ostream&)>> after;
   bool help = false;
+  // Answers to the walk's waits at symbol i, used in order.
+  std::vector<std::string> inputs;
 
   void Set(Phase phase, std::function<void(Studio&)> apply) {
     setters.push_back({phase, [f = std::move(apply)](Studio& s) {

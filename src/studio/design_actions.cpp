@@ -29,8 +29,9 @@ Status Studio::runExpansion(ExpansionMode mode) {
 
   if (text.size() < kInfoBoxLimit) canvas.Text1 = text;
   display.Text4 = std::to_string(text.size());
+  Status walked = walk(text);
   noteLengthCuts(rewriter.LengthCuts());
-  return {};
+  return walked;
 }
 
 }  // namespace veltrin

@@ -83,6 +83,20 @@ void Studio::clickCheck4() { grammar.TextWEnabled = grammar.Check4; }
 
 void Studio::clickCheck5() { grammar.TextWEnabled = grammar.Check5; }
 
+void Studio::clickCheck1() {
+  if (grammar.Check1) grammar.Check2 = false;
+}
+
+void Studio::clickCheck2() {
+  if (grammar.Check2) grammar.Check1 = false;
+}
+
+void Studio::clickCheck3() {
+  messages.Clear();
+  messages.Beep();
+  messages.PrintLine(" Please do not use rotations when creating a SubSystem...");
+}
+
 void Studio::noteLengthCuts(int cuts) {
   if (cuts <= 0) return;
   messages.BreakLine();

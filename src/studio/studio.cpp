@@ -19,8 +19,10 @@ Studio::Studio(StudioOptions options)
 void Studio::InitDesignState() {
   state = DesignState{};
   state.Decay = controls.HSDecay.Value;
+  view = ViewSettings{};
   canvas.MarkerLeft = 390 - 3;
   canvas.MarkerTop = 300 - 3;
+  turtle = TurtleMemory{};
   grammar.MText.clear();
   messages.Clear();
   messages.PrintLine("Open Grammar window to begin. (Abrir la ventana Grammar para comenzar).");
@@ -43,14 +45,6 @@ bool Studio::setBarFromCode(ScrollBar& bar, double value, const char* name) {
   if (next == bar.Value) return false;
   bar.Value = next;
   return true;
-}
-
-// --- Controls palette ------------------------------------------------------------------------
-
-void Studio::setIterationsBar(int n) {
-  if (!setBarFromCode(controls.HSCiclos, n, "Iterations")) return;
-  state.LastPassIndex = static_cast<int16_t>(controls.HSCiclos.Value - 1);
-  controls.TextCiclos = "Iterations: " + std::to_string(controls.HSCiclos.Value);
 }
 
 // --- Main menu -------------------------------------------------------------------------------

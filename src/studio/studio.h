@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/home_folder.h"
@@ -12,8 +13,13 @@
 #include "common/result.h"
 #include "grammar/design_state.h"
 #include "grammar/rewrite.h"
+#include "export/walk_files.h"
+#include "image/output_image.h"
+#include "render/surface.h"
+#include "render/view.h"
 #include "studio/windows.h"
 #include "turtle/cell_buffer.h"
+#include "turtle/interpreter.h"
 
 namespace veltrin {
 
@@ -45,9 +51,46 @@ class Studio {
   Status pressStochastic();     // "Random parametric LSystem"
   Status pressContext();        // "Context parametric LSystem"
 
+  // "input": ends the walk's wait at symbol i.
+  void pressInput();
+
   // --- Controls palette -------------------------------------------------------------------
-  // The iterations bar moved (or set from code) to n.
-  void setIterationsBar(int n);
+  // A bar moved by the user or set from code. A value outside the bar's range is clamped to
+  // it (and said in the message strip); the bar's change handling runs when the value changes.
+  void setIterationsBar(double n);
+  void setSizeBar(double v);
+  void setDecayBar(double v);
+  void setAngleBar(double v);
+  void pressLS();
+  void pressA();
+  void pressB();
+
+  // --- Display palette --------------------------------------------------------------------
+  void pressViewAxis(char axis);  // "X", "Y", "Z"
+  void pressParallel();           // "A"
+  void pressPerspective();        // "P"
+  void pressAxisOn();
+  void pressAxisOff();
+  void setViewPointBar(double v);
+  void pressCenter();
+  void pressClear();
+  // A mouse button released over canvas label 1..8 ("- -", " - ", "+-", "-", "+", "++", "-+",
+  // "+"): the left button steps the origin by 10, any other jumps to a fixed point.
+  Status releaseCanvasLabel(int label, bool leftButton);
+
+  // --- Options window ---------------------------------------------------------------------
+  void openOptions();        // the Grammar window's "Options"
+  void clickOptionsZCheck();  // after the tick changed
+  void clickAutoAngle();      // Check2, after the tick changed
+  void clickAutoSize();       // Check3, after the tick changed
+  void pressAutoAngleDirection(int direction);  // "+" (+1) or "-" (-1)
+  void pressAutoSizeDirection(int direction);
+  Status submitOptions();    // "Submit and close"
+
+  // --- Grammar window check boxes -----------------------------------------------------------
+  void clickCheck1();  // " Save POVRay .POV", after the tick changed
+  void clickCheck2();  // "Save MaxScript .ms"
+  void clickCheck3();  // "Save SubSystem"
 
   // --- Main menu --------------------------------------------------------------------------
   void chooseMode(RewritingMode mode);
@@ -62,17 +105,37 @@ class Studio {
   HomeFolder home;
   CellBuffer cells;
 
+  DrawingSurface surface;
+  ViewSettings view;
+  TurtleMemory turtle;
+  TextPane info{size_t{8} << 20};  // FInfo, the walk's listing
+  OutputImage outputImage;
+
   GrammarWindow grammar;
   ControlsPalette controls;
   DisplayPalette display;
   DesignPalette design;
   CanvasWindow canvas;
-  WindowState examples;   // FEjemplos
-  WindowState progress;   // FProgress, "Edit"
+  OptionsWindow options;
+  WindowState infoWindow;  // FInfo
+  WindowState examples;    // FEjemplos
+  WindowState progress;    // FProgress, "Edit"
   MainMenu menu;
 
+  // Answers the walk's wait at symbol i: true once "input" was pressed (the desktop front end
+  // runs its event loop until then), false when no answer can come. Without one, a walk that
+  // meets i stops with a message.
+  std::function<bool(Studio&)> inputProvider;
+
+  // Walks a string as the rewriting buttons do (the interpreter; the string changes at i).
+  Status walk(std::string& text);
+
  private:
+  friend class StudioWalkHost;
   Status runExpansion(ExpansionMode mode);
+  void ensureOptionsCreated();
+  void clearOutputImage() { outputImage.Whiten(); }
+  WalkFiles::Paths walkPaths() const;
   // Sets a bar from code: clamps into its range (saying so) and tells whether it changed.
   bool setBarFromCode(ScrollBar& bar, double value, const char* name);
   // Says once, after a run, that random strings were cut to 21 entries.

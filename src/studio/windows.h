@@ -121,6 +121,31 @@ struct CanvasWindow : WindowState {
   int MarkerTop = 297;
 };
 
+// FGrOptions2, "System and Grammar Options". Created the first time something refers to it.
+struct OptionsWindow : WindowState {
+  bool Created = false;
+  bool ZCheck = false;  // "          Use bitmap as Z buffer"
+  bool ZCheckEnabled = false;
+  bool CheckASize = false;  // "   Affect Size"
+  bool CheckAZB = true;     // "   Affect ZBuffer"
+  bool CheckARGB = false;   // "   Affect RGB"
+  bool AffectBoxesEnabled = false;
+  std::string Text3 = "4";  // object of p
+  std::string Text1 = "4";  // object of g
+  bool Check2 = false;      // "          Auto angle inc/decrease"
+  bool AngleButtonsEnabled = false;
+  int AngleButtonShown = 0;  // +1 "+" shown selected, -1 "-", 0 neither
+  bool Check3 = false;       // "          Auto size inc/decrease"
+  bool SizeButtonsEnabled = false;
+  int SizeButtonShown = 0;
+  std::string Text4 = "50";  // chance of the stochastic rules (disabled)
+  std::string AFixV;         // fixed angle, filled when created
+  std::string ArndV;         // random angle, filled when created
+  std::string SmallSizeText = "0";
+  std::string Text2, Text6, Text7, Text8, Text9;  // star rules of a, b, p/g, A, B
+  std::string hText, hAText, hBText;              // replacements of h
+};
+
 enum class RewritingMode { Standard, Stocastic, Context };
 
 // The main window's menu marks.

@@ -110,3 +110,68 @@ TEST_F(Batch, TheRealBinaryRuns) {
 
 }  // namespace
 }  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+struct BatchWalk : ::testing::Test {
+  test::ScratchDir dir;
+  test::BatchRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--home", (dir / "home").string()});
+    return test::RunBatchInProcess(args);
+  }
+};
+
+TEST_F(BatchWalk, CellsListThePlacedObjects) {
+  auto run = Run({"--axiom", "aFa", "--cells"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "0\t50\t0\t0\t0\t1\n1\t150\t0\t0\t0\t3\n");
+  run = Run({"--axiom", "P+T+a", "--cells"});
+  EXPECT_EQ(run.out.substr(0, 9), "0\t37.5000");
+  run = Run({"--axiom", "a:a", "--size", "100", "--decay-bar", "30", "--cells"});  // decay 10
+  EXPECT_EQ(run.out, "0\t100\t0\t0\t0\t1\n1\t195\t0\t0\t0\t3\n");
+  run = Run({"--axiom", "afa", "--space", "10", "--cells"});
+  EXPECT_EQ(run.out, "0\t50\t0\t0\t0\t1\n1\t110\t0\t0\t0\t3\n");
+  run = Run({"--axiom", "a[a]", "--auto-size", "-", "--cells"});
+  EXPECT_EQ(run.out, "0\t50\t0\t0\t0\t1\n1\t93.75\t0\t0\t0\t3\n");
+}
+
+TEST_F(BatchWalk, InputsAnswerTheInteractiveSymbolInOrder) {
+  auto run = Run({"--axiom", "aia", "--input", "bib", "--input", "c", "--print-string", "--cells"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_GE(run.out.size(), 6u);
+  EXPECT_EQ(run.out.substr(run.out.size() - 6), "abcba\n");
+  EXPECT_EQ(run.out.substr(0, 13), "0\t50\t0\t0\t0\t1\n");
+  auto stopped = Run({"--axiom", "aia", "--cells"});
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(stopped.err, "veltrin-batch: The walk stopped at the interactive symbol i (position 2): no input was given.\n");
+}
+
+TEST_F(BatchWalk, FromAndToComeAfterTheLaunch) {
+  auto run = Run({"--axiom", "aaaa", "--from", "1", "--to", "2", "--info", "--messages"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("4 objects ramas:  0  OK!"), std::string::npos);
+}
+
+TEST_F(BatchWalk, CanvasIsWrittenAsBitmap) {
+  auto path = (dir / "c.bmp").string();
+  auto run = Run({"--axiom", "Ya[+a]a", "--view", "Y", "--parallel", "--axes", "--viewpoint", "800", "--center",
+                  "200,300", "--canvas", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string bmp = test::ReadFile(path);
+  ASSERT_EQ(bmp.size(), 54u + 840 * 680 * 3);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+}
+
+TEST_F(BatchWalk, RefusesBadDrawingValues) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--size", "0"},      {"--size", "171"},
+                                                                 {"--angle", "x"},    {"--decay-bar", "91"},
+                                                                 {"--view", "W"},     {"--viewpoint", "49"},
+                                                                 {"--center", "1"},   {"--to", "Some"},
+                                                                 {"--auto-size", "*"}, {"--space", "1e999"}}) {
+    EXPECT_EQ(Run(args).status, 2) << args[0] << " " << args[1];
+  }
+}
+
+}  // namespace
+}  // namespace veltrin

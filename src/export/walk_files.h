@@ -1,0 +1,47 @@
+#pragma once
+// The files a walk writes while it runs: the STL file of cubes (always) and the POV-Ray scene
+// or the MaxScript (when that export is on). They are built beside their targets and put in
+// place when the walk ends, so a failed write never leaves half a file.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "grammar/design_state.h"
+
+namespace veltrin {
+
+enum class SceneKind { None, Pov, Max };
+
+class WalkFiles {
+ public:
+  struct Paths {
+    std::filesystem::path stl;
+    std::filesystem::path pov;
+    std::filesystem::path max;
+  };
+
+  // Opens the STL file and the scene file of the export that is on (POV-Ray wins when both
+  // are); writes their first lines. Returns one message per file that cannot be written.
+  std::vector<std::string> Open(const DesignState& state, const Paths& paths);
+  // Writes the last lines and puts the files in place. Returns one message per failure.
+  std::vector<std::string> Close();
+
+  bool Open() const { return stl_.IsOpen() || scene_.IsOpen(); }
+  SceneKind Scene() const { return scene_.IsOpen() ? kind_ : SceneKind::None; }
+  AtomicFile& stl() { return stl_; }
+  AtomicFile& scene() { return scene_; }
+
+ private:
+  AtomicFile stl_;
+  AtomicFile scene_;
+  SceneKind kind_ = SceneKind::None;
+  bool blob_ = false;
+};
+
+// True when one of the four object kinds is a blob kind (6..10): the POV-Ray scene then holds
+// its objects' blob components in one blob block.
+bool UsesBlobs(const DesignState& state);
+
+}  // namespace veltrin

@@ -1,0 +1,78 @@
+#pragma once
+// The drawing surface: an 840 x 680 RGB raster with a fixed background picture, a visible layer
+// and a persistent layer that takes drawings while persistence is on. Drawing outside is
+// clipped silently; coordinates are pixels, origin top left, y down.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "common/result.h"
+
+namespace veltrin {
+
+struct Rgb {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// A colour from components that may lie outside 0..255: above 255 counts as 255, below 0 as 0.
+inline Rgb ClampRgb(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return {c(r), c(g), c(b)};
+}
+
+// A plain RGB picture, rows from the top.
+class Raster {
+ public:
+  Raster(int width, int height, Rgb fill = {}) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgb& at(int x, int y) { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
+  const Rgb& at(int x, int y) const { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
+  bool operator==(const Raster& o) const { return width_ == o.width_ && height_ == o.height_ && pixels_ == o.pixels_; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<Rgb> pixels_;
+};
+
+// The bytes of a 24-bit BMP file of a picture: bottom-up rows padded to four bytes.
+std::vector<uint8_t> EncodeBmp(const Raster& picture);
+
+class DrawingSurface {
+ public:
+  static constexpr int kWidth = 840;
+  static constexpr int kHeight = 680;
+
+  DrawingSurface();
+
+  void ClearSurface();
+  void DrawLine(double x1, double y1, double x2, double y2, Rgb colour);
+  void DrawCircle(double x, double y, double radius, Rgb colour);
+  void SetPixel(double x, double y, Rgb colour);
+  void SetPersistent(bool on) { persistent_ = on; }
+  bool Persistent() const { return persistent_; }
+  // Writes the persistent image as a 24-bit BMP file.
+  Status SaveSurfaceBitmap(const std::filesystem::path& path) const;
+
+  const Raster& Visible() const { return visible_; }
+  const Raster& PersistentImage() const { return persistentImage_; }
+  static const Raster& Background();
+
+  // Counts every drawing call; a front end repaints when it changes.
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  void Plot(int x, int y, Rgb colour);
+
+  Raster visible_;
+  Raster persistentImage_;
+  bool persistent_ = false;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace veltrin

@@ -1,0 +1,104 @@
+// Actions of the options window, "System and Grammar Options".
+
+#include "common/number_text.h"
+#include "studio/studio.h"
+
+namespace veltrin {
+
+void Studio::ensureOptionsCreated() {
+  if (options.Created) return;
+  options.Created = true;
+  options.ZCheckEnabled = false;
+  options.AFixV = NumberText(state.FixedAngle);
+  options.ArndV = NumberText(state.RandomAngle);
+}
+
+void Studio::openOptions() {
+  ensureOptionsCreated();
+  options.Visible = options.Enabled = true;
+}
+
+void Studio::clickOptionsZCheck() {
+  ensureOptionsCreated();
+  options.AffectBoxesEnabled = true;
+}
+
+void Studio::clickAutoAngle() {
+  ensureOptionsCreated();
+  if (options.Check2) {
+    options.AngleButtonsEnabled = true;
+    options.AngleButtonShown = 1;
+    state.AutoAngle = true;
+    state.AutoAngleDirection = 1;
+    design.Label2 = " Auto angle on";
+  } else {
+    options.AngleButtonsEnabled = false;
+    state.AutoAngle = false;
+    design.Label2 = " Auto angle off";
+  }
+}
+
+void Studio::clickAutoSize() {
+  ensureOptionsCreated();
+  if (options.Check3) {
+    options.SizeButtonsEnabled = true;
+    options.SizeButtonShown = -1;
+    state.AutoSize = true;
+    state.AutoSizeDirection = -1;
+    design.Label3 = " Auto size on";
+  } else {
+    options.SizeButtonsEnabled = false;
+    state.AutoSize = false;
+    design.Label3 = " Auto size off";
+  }
+}
+
+void Studio::pressAutoAngleDirection(int direction) {
+  ensureOptionsCreated();
+  state.AutoAngleDirection = static_cast<int16_t>(direction < 0 ? -1 : 1);
+  options.AngleButtonShown = state.AutoAngleDirection;
+}
+
+void Studio::pressAutoSizeDirection(int direction) {
+  ensureOptionsCreated();
+  state.AutoSizeDirection = static_cast<int16_t>(direction < 0 ? -1 : 1);
+  options.SizeButtonShown = state.AutoSizeDirection;
+}
+
+Status Studio::submitOptions() {
+  ensureOptionsCreated();
+  // The objects of p and g are 16-bit numbers: refuse the whole submit when one is not.
+  auto kindP = RoundToInt16(LeadingNumber(options.Text3));
+  auto kindG = RoundToInt16(LeadingNumber(options.Text1));
+  if (!kindP || !kindG) {
+    messages.Clear();
+    messages.Beep();
+    messages.PrintLine(std::string(" The object for symbol \"") + (kindP ? "g" : "p") + "\" (" +
+                       (kindP ? options.Text1 : options.Text3) +
+                       ") is not a number from -32768 to 32767; nothing was submitted.");
+    return Status::Fail(messages.LastLine());
+  }
+  state.BitmapZBuffer = options.ZCheck;
+  options.Visible = false;
+  state.FixedAngle = LeadingNumber(options.AFixV);
+  state.RandomAngle = LeadingNumber(options.ArndV);
+  state.ObjectKindP = *kindP;
+  state.ObjectKindG = *kindG;
+  state.SpaceValue = LeadingNumber(options.SmallSizeText);
+  if (state.BitmapZBuffer) {
+    if (options.CheckAZB) state.AffectZBuffer = true;
+    if (options.CheckASize) state.AffectSize = true;
+    if (options.CheckARGB) state.AffectRGB = true;
+  }
+  state.ParamRuleA = options.Text2;
+  state.ParamRuleB = options.Text6;
+  state.ParamRulePG = options.Text7;
+  state.ParamRuleSubA = options.Text8;
+  state.ParamRuleSubB = options.Text9;
+  state.EmptyContextText = options.hText;
+  state.EmptyContextTextA = options.hAText;
+  state.EmptyContextTextB = options.hBText;
+  return {};
+}
+
+}  // namespace veltrin

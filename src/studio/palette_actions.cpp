@@ -1,0 +1,184 @@
+// Actions of the Controls and Display palettes and of the canvas labels.
+
+#include "common/number_text.h"
+#include "studio/studio.h"
+
+namespace veltrin {
+
+// --- Controls palette ------------------------------------------------------------------------
+
+void Studio::setIterationsBar(double n) {
+  if (!setBarFromCode(controls.HSCiclos, n, "Iterations")) return;
+  state.LastPassIndex = static_cast<int16_t>(controls.HSCiclos.Value - 1);
+  controls.TextCiclos = "Iterations: " + std::to_string(controls.HSCiclos.Value);
+}
+
+void Studio::setSizeBar(double v) {
+  if (!setBarFromCode(controls.HSSize, v, "Size")) return;
+  const int value = controls.HSSize.Value;
+  switch (state.SizeTarget) {
+    case 1:
+      state.Slot(SlotId::A).SubSize = value;
+      controls.TextSize = "SizeA: " + std::to_string(value);
+      break;
+    case 2:
+      state.Slot(SlotId::B).SubSize = value;
+      controls.TextSize = "SizeB: " + std::to_string(value);
+      break;
+    default:
+      state.BaseSize = value;
+      state.Size = value;
+      controls.TextSize = "Size: " + std::to_string(value);
+      break;
+  }
+}
+
+void Studio::setDecayBar(double v) {
+  if (!setBarFromCode(controls.HSDecay, v, "Decay")) return;
+  state.Decay = controls.HSDecay.Value / 3.0;
+  controls.TextDecay = "Decay: " + NumberText(state.Decay);
+}
+
+void Studio::setAngleBar(double v) {
+  if (!setBarFromCode(controls.HSAngle, v, "Angle")) return;
+  state.Angle = controls.HSAngle.Value;
+  controls.TextAngle = "Angle: " + std::to_string(controls.HSAngle.Value);
+}
+
+namespace {
+struct SystemChoice {
+  int16_t target;
+  const char* sizeText;
+  const char* angleText;
+};
+}  // namespace
+
+void Studio::pressLS() {
+  controls.Selected = 0;
+  state.SizeTarget = 0;
+  setSizeBar(RoundHalfEven(state.Size));
+  setAngleBar(RoundHalfEven(state.Angle));
+  controls.TextSize = "Size: " + std::to_string(controls.HSSize.Value);
+  controls.TextAngle = "Angle: " + std::to_string(controls.HSAngle.Value);
+}
+
+void Studio::pressA() {
+  controls.Selected = 1;
+  state.SizeTarget = 1;
+  const SubSystemSlot& slot = state.Slot(SlotId::A);
+  setSizeBar(RoundHalfEven(slot.SubSize));
+  setAngleBar(RoundHalfEven(slot.SubAngle));
+  controls.TextSize = "SizeA: " + std::to_string(controls.HSSize.Value);
+  controls.TextAngle = "AngleA: " + std::to_string(controls.HSAngle.Value);
+}
+
+void Studio::pressB() {
+  controls.Selected = 2;
+  state.SizeTarget = 2;
+  const SubSystemSlot& slot = state.Slot(SlotId::B);
+  setSizeBar(RoundHalfEven(slot.SubSize));
+  setAngleBar(RoundHalfEven(slot.SubAngle));
+  controls.TextSize = "SizeB: " + std::to_string(controls.HSSize.Value);
+  controls.TextAngle = "AngleB: " + std::to_string(controls.HSAngle.Value);
+}
+
+// --- Display palette -------------------------------------------------------------------------
+
+void Studio::pressViewAxis(char axis) {
+  if (axis != 'X' && axis != 'Y' && axis != 'Z') return;
+  view.ViewAxis = axis;
+  display.SelectedAxis = axis;
+}
+
+void Studio::pressParallel() {
+  state.ProjectionMode = 1;
+  display.ParallelSelected = true;
+}
+
+void Studio::pressPerspective() {
+  state.ProjectionMode = 0;
+  display.ParallelSelected = false;
+}
+
+void Studio::pressAxisOn() {
+  state.ShowAxes = true;
+  display.AxisOnSelected = true;
+}
+
+void Studio::pressAxisOff() {
+  state.ShowAxes = false;
+  display.AxisOnSelected = false;
+}
+
+void Studio::setViewPointBar(double v) {
+  if (!setBarFromCode(display.HSViewPoint, v, "ViewPoint")) return;
+  view.ViewPoint = display.HSViewPoint.Value;
+  display.TextVP = "View Point: " + std::to_string(display.HSViewPoint.Value);
+}
+
+void Studio::pressCenter() {
+  display.TextcY = "337";
+  display.TextCx = "417";
+  canvas.MarkerTop = 337;
+  canvas.MarkerLeft = 417;
+}
+
+void Studio::pressClear() {
+  surface.ClearSurface();
+  canvas.Text1.clear();
+  messages.Clear();
+  info.Clear();
+  clearOutputImage();
+}
+
+// --- Canvas labels ---------------------------------------------------------------------------
+
+namespace {
+struct CanvasLabel {
+  int dx, dy;          // steps of the left button, in tens of pixels
+  int jumpX, jumpY;    // where any other button puts the origin
+};
+constexpr CanvasLabel kLabels[8] = {
+    {-1, -1, 40, 40},   {0, -1, 416, 40},  {1, -1, 790, 40},  {-1, 0, 40, 336},
+    {1, 0, 790, 336},   {1, 1, 790, 636},  {-1, 1, 40, 636},  {0, 1, 416, 636},
+};
+}  // namespace
+
+Status Studio::releaseCanvasLabel(int label, bool leftButton) {
+  if (label < 1 || label > 8) return Status::Fail("no such canvas label");
+  const CanvasLabel& l = kLabels[label - 1];
+  if (!leftButton) {
+    display.TextCx = std::to_string(l.jumpX);
+    display.TextcY = std::to_string(l.jumpY);
+    canvas.MarkerLeft = l.jumpX;
+    canvas.MarkerTop = l.jumpY;
+    return {};
+  }
+  auto numberIn = [&](const std::string& box, const char* name) -> std::optional<double> {
+    auto v = ExactNumber(box);
+    if (!v) {
+      messages.BreakLine();
+      messages.PrintLine(std::string(" The origin box ") + name + " holds \"" + box +
+                         "\", which is not a number; type a number or press CENTER.");
+    }
+    return v;
+  };
+  // y is handled before x.
+  if (l.dy != 0) {
+    auto y = numberIn(display.TextcY, "Y");
+    if (!y) return Status::Fail(messages.LastLine());
+    const double moved = *y + 10 * l.dy;
+    display.TextcY = NumberText(moved);
+    canvas.MarkerTop = static_cast<int>(RoundHalfEven(std::clamp(moved - 3, -1e6, 1e6)));
+  }
+  if (l.dx != 0) {
+    auto x = numberIn(display.TextCx, "X");
+    if (!x) return Status::Fail(messages.LastLine());
+    const double moved = *x + 10 * l.dx;
+    display.TextCx = NumberText(moved);
+    canvas.MarkerLeft = static_cast<int>(RoundHalfEven(std::clamp(moved - 3, -1e6, 1e6)));
+  }
+  return {};
+}
+
+}  // namespace veltrin

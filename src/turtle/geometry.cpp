@@ -1,0 +1,238 @@
+#include "turtle/geometry.h"
+
+#include <cmath>
+
+namespace veltrin {
+
+namespace {
+constexpr double kPi = 3.1415926535;  // the value of pi every rotation uses
+
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+const AxisLine* StageLine(const TurtleFrame& f, char letter) {
+  switch (letter) {
+    case 'P': return &f.axisZ;
+    case 'T': return &f.axisY;
+    case 'D': return &f.axisX;
+    default: return nullptr;
+  }
+}
+
+void ReAim(TurtleFrame& f) {
+  f.axisX = {f.position, f.tipX};
+  f.axisY = {f.position, f.tipY};
+  f.axisZ = {f.position, f.tipZ};
+}
+}  // namespace
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TurtleBox AxisAlignedBox(const Vec3& c, double side) {
+  const double h = side / 2;
+  return {Vec3{c.x - h, c.y - h, c.z + h}, Vec3{c.x + h, c.y - h, c.z + h}, Vec3{c.x + h, c.y + h, c.z + h},
+          Vec3{c.x - h, c.y + h, c.z + h}, Vec3{c.x - h, c.y - h, c.z - h}, Vec3{c.x + h, c.y - h, c.z - h},
+          Vec3{c.x + h, c.y + h, c.z - h}, Vec3{c.x - h, c.y + h, c.z - h}};
+}
+
+void HomeFrame(TurtleFrame& f, double s) {
+  if (!std::isfinite(s)) s = 0;
+  f.position = f.stepOrigin = Vec3{};
+  f.tipX = f.lastTipX = Vec3{s / 2, 0, 0};
+  f.tipY = f.lastTipY = Vec3{0, s / 2, 0};
+  f.tipZ = f.lastTipZ = Vec3{0, 0, s / 2};
+  f.axisX = {Vec3{}, f.tipX};
+  f.axisY = {Vec3{}, f.tipY};
+  f.axisZ = {Vec3{}, f.tipZ};
+  f.box = AxisAlignedBox(Vec3{}, s);
+}
+
+namespace {
+
+// One turn about a line, set up once and applied to any number of points.
+class Rotation {
+ public:
+  Rotation(const AxisLine& line, double degrees) : base_(line.base) {
+    const Vec3 axis = line.tip - line.base;
+    const double length = std::sqrt(Dot(axis, axis));
+    valid_ = length > 0 && std::isfinite(length) && std::isfinite(degrees);
+    if (!valid_) return;
+    u_ = (1 / length) * axis;
+    const double theta = degrees * kPi / 180;
+    cos_ = std::cos(theta);
+    sin_ = std::sin(theta);
+  }
+  Vec3 operator()(const Vec3& p) const {
+    if (!valid_) return p;
+    const Vec3 v = p - base_;
+    const Vec3 along = Dot(u_, v) * u_;
+    const Vec3 result = base_ + along + cos_ * (v - along) + sin_ * Cross(u_, v);
+    return IsFinite(result) ? result : p;
+  }
+  void operator()(TurtleBox& box) const {
+    for (Vec3& c : box) c = (*this)(c);
+  }
+
+ private:
+  Vec3 base_, u_;
+  double cos_ = 1, sin_ = 0;
+  bool valid_ = false;
+};
+
+}  // namespace
+
+Vec3 RotateAboutAxis(const AxisLine& line, const Vec3& p, double degrees) { return Rotation(line, degrees)(p); }
+
+void RotateBox(const AxisLine& line, TurtleBox& box, double degrees) { Rotation(line, degrees)(box); }
+
+Vec3 OffsetPoint(const Vec3& from, const Vec3& to, const Vec3& p) {
+  Vec3 r = p + (to - from);
+  return IsFinite(r) ? r : p;
+}
+
+void TranslateBox(const Vec3& from, const Vec3& to, TurtleBox& box) {
+  for (Vec3& c : box) c = OffsetPoint(from, to, c);
+}
+
+void ScaleBox(const Vec3& centre, double ratio, TurtleBox& box) {
+  if (!std::isfinite(ratio)) return;
+  const Vec3 shift = centre - ratio * centre;
+  for (Vec3& c : box) {
+    Vec3 r = ratio * c + shift;
+    if (IsFinite(r)) c = r;
+  }
+}
+
+Vec3 MoveAlongHeading(Heading heading, const Vec3& p, double d) {
+  Vec3 r = p;
+  switch (heading) {
+    case Heading::X: r.x += d; break;
+    case Heading::Y: r.y += d; break;
+    case Heading::Z: r.z += d; break;
+  }
+  return IsFinite(r) ? r : p;
+}
+
+void ShiftBoxAlongHeading(Heading heading, TurtleBox& box, double length) {
+  for (Vec3& c : box) c = MoveAlongHeading(heading, c, length);
+}
+
+bool TurnValue(char c, const TurnValues& v, double* turn) {
+  switch (c) {
+    case '+': *turn = v.angle; return true;
+    case '-': *turn = -v.angle; return true;
+    case '/': *turn = v.fixedAngle; return true;
+    case '\\': *turn = -v.fixedAngle; return true;
+    case '>': *turn = 90; return true;
+    case '<': *turn = -90; return true;
+    case '@': *turn = v.randomFactor * v.randomAngle; return true;
+    default: return false;
+  }
+}
+
+double LookBackTurn(const std::string& text, size_t i, double t, const TurnValues& values) {
+  if (i <= 2 || i > text.size()) return 0;
+  double value = 0;
+  if (!TurnValue(text[i - 3], values, &value)) return t;  // the character at i - 2
+  double sum = t + value;
+  if (i == 3 || !TurnValue(text[i - 4], values, &value)) return sum;  // at i - 3
+  sum += value;
+  if (i > 4 && TurnValue(text[i - 5], values, &value)) sum += value;  // at i - 4
+  return sum;
+}
+
+void TakeStep(TurtleFrame& f, double L, const StageTable& stages, char previous, const std::string& text, size_t i,
+              const TurnValues& values) {
+  const double d = (f.stepCorrection + L) * f.directionSign;
+  if (f.stageCount == 0 || (f.stageCount == 1 && f.firstStageStep)) {
+    // Cases A and B: carry the frame along the heading.
+    f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
+    f.tipX = MoveAlongHeading(f.heading, f.lastTipX, d);
+    f.tipY = MoveAlongHeading(f.heading, f.lastTipY, d);
+    f.tipZ = MoveAlongHeading(f.heading, f.lastTipZ, d);
+    ShiftBoxAlongHeading(f.heading, f.box, d);
+    if (f.stageCount == 0) {
+      const double h = std::isfinite(L) ? L / 2 : 0;
+      f.axisX = {f.position, f.position + Vec3{h, 0, 0}};
+      f.axisY = {f.position, f.position + Vec3{0, h, 0}};
+      f.axisZ = {f.position, f.position + Vec3{0, 0, h}};
+      return;
+    }
+    const RotationStage& stage = stages[1];
+    if (const AxisLine* line = StageLine(f, stage.letter)) {
+      const Rotation turn(*line, stage.Turn());
+      f.position = turn(f.position);
+      f.tipX = turn(f.tipX);
+      f.tipY = turn(f.tipY);
+      f.tipZ = turn(f.tipZ);
+      turn(f.box);
+    }
+    ReAim(f);
+    f.firstStageStep = false;
+    return;
+  }
+
+  if (f.stageCount == 1) {
+    // Case C: the direction follows the stage's whole turn; the frame turns only by the turn
+    // characters found right before the step.
+    f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
+    const RotationStage& stage = stages[1];
+    const AxisLine* line = StageLine(f, stage.letter);
+    double t = 0;
+    if (!TurnValue(previous, values, &t)) {
+      if (line) f.position = RotateAboutAxis(*line, f.position, stage.Turn());
+    } else {
+      t = LookBackTurn(text, i, t, values);
+      if (line) {
+        const AxisLine about = *line;
+        f.position = RotateAboutAxis(about, f.position, stage.Turn());
+        const Rotation frameTurn(about, t);
+        f.tipX = frameTurn(f.tipX);
+        f.tipY = frameTurn(f.tipY);
+        f.tipZ = frameTurn(f.tipZ);
+        frameTurn(f.box);
+      }
+    }
+    f.tipX = OffsetPoint(f.stepOrigin, f.position, f.tipX);
+    f.tipY = OffsetPoint(f.stepOrigin, f.position, f.tipY);
+    f.tipZ = OffsetPoint(f.stepOrigin, f.position, f.tipZ);
+    TranslateBox(f.stepOrigin, f.position, f.box);
+    ReAim(f);
+    return;
+  }
+
+  // Case D: rebuild the frame from the whole stage list, each stage turning about the axes as
+  // the earlier ones left them.
+  f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
+  const Vec3 o = f.stepOrigin;
+  const double h = std::isfinite(L) ? L / 2 : 0;
+  Vec3 wX = o + Vec3{h, 0, 0}, wY = o + Vec3{0, h, 0}, wZ = o + Vec3{0, 0, h};
+  AxisLine lx{o, wX}, ly{o, wY}, lz{o, wZ};
+  TurtleBox box = AxisAlignedBox(o, std::isfinite(L) ? L : 0);
+  for (int k = 1; k <= f.stageCount; ++k) {
+    if (k >= 2) {
+      lx.tip = wX;
+      ly.tip = wY;
+      lz.tip = wZ;
+    }
+    const RotationStage& stage = stages[k];
+    if (stage.letter != 'P' && stage.letter != 'T' && stage.letter != 'D') continue;
+    const AxisLine& line = stage.letter == 'P' ? lz : stage.letter == 'T' ? ly : lx;
+    const Rotation turn(line, stage.Turn());
+    f.position = turn(f.position);
+    if (stage.letter != 'D') wX = turn(wX);
+    if (stage.letter != 'T') wY = turn(wY);
+    if (stage.letter != 'P') wZ = turn(wZ);
+    turn(box);
+  }
+  f.tipX = OffsetPoint(o, f.position, wX);
+  f.tipY = OffsetPoint(o, f.position, wY);
+  f.tipZ = OffsetPoint(o, f.position, wZ);
+  TranslateBox(o, f.position, box);
+  f.box = box;
+  ReAim(f);
+}
+
+}  // namespace veltrin

@@ -1,0 +1,388 @@
+#include "turtle/interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/number_text.h"
+
+namespace veltrin {
+
+size_t RecordedCells(const DesignState& state) {
+  if (!(state.ObjectCounter > 0)) return 0;
+  return static_cast<size_t>(std::min(state.ObjectCounter, static_cast<double>(CellBuffer::kCells)));
+}
+
+namespace {
+
+enum class TurnAxis : uint8_t { None, X, Y, Z };
+
+// What "[" saves and "]" brings back.
+struct BranchFrame {
+  Vec3 stepOrigin, position;
+  Vec3 lastTipX, lastTipY, lastTipZ;
+  Vec3 tipX, tipY, tipZ;
+  TurtleBox box;
+  double turnX, turnY, turnZ;
+  AxisLine axisZ, axisY, axisX;
+  double angle;
+  TurnAxis turnAxis;
+  int16_t stageCount;
+  bool firstStageStep;
+  double size;
+  Heading heading;
+  int16_t directionSign;
+};
+
+constexpr std::array<double, 8> kRandomFactors = {1, -1, 0.75, -0.75, 0.5, -0.5, 0.25, -0.25};
+
+class Walker {
+ public:
+  explicit Walker(WalkContext& c)
+      : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), stack_(kMainBranches) {}
+
+  Status Run(std::string& text) {
+    while (true) {
+      Start();
+      const size_t n = text.size();
+      bool restarted = false;
+      for (size_t i = 1; i <= n && !restarted; ++i) {
+        const char c = text[i - 1];
+        switch (c) {
+          case 'a': case 'b': case 'c': case 'd': case 'e': case 'p': case 'g': case 'F':
+            ObjectStep(c, text, i);
+            break;
+          case 'f': SpaceStep(text, i); break;
+          case 'X': f_.heading = Heading::X; break;
+          case 'Y': f_.heading = Heading::Y; break;
+          case 'Z': f_.heading = Heading::Z; break;
+          case 'P': OpenStage('P', TurnAxis::Z); break;
+          case 'T': OpenStage('T', TurnAxis::Y); break;
+          case 'D': OpenStage('D', TurnAxis::X); break;
+          case '+': case '-': case '/': case '\\': case '<': case '>': case '@': case '!':
+            Turn(c);
+            break;
+          case '$': f_.directionSign = static_cast<int16_t>(-f_.directionSign); break;
+          case 'O': Restart(); break;
+          case '[': OpenBranch(); break;
+          case ']': CloseBranch(i < n ? text[i] : '\0'); break;
+          case ':': Decrease(); break;
+          case '|': Increase(); break;
+          case '#': BackToBaseSize(); break;
+          case 'i': {
+            Status answered = Interactive(text, i);
+            if (!answered.ok()) {
+              End(answered.error());
+              return answered;
+            }
+            restarted = true;
+            break;
+          }
+          default: break;
+        }
+      }
+      if (!restarted) {
+        End({});
+        return {};
+      }
+    }
+  }
+
+ private:
+  TurnValues Values() const { return {s_.Angle, s_.FixedAngle, s_.RandomAngle, m_.randomFactor}; }
+
+  void Note(bool& said, const std::string& text) {
+    if (said) return;
+    said = true;
+    c_.messages.BreakLine();
+    c_.messages.PrintLine(text);
+  }
+
+  // --- Start and end ---------------------------------------------------------------------
+
+  void Start() {
+    c_.messages.Clear();
+    c_.host.OpenWalkFiles();
+    c_.host.ReadCentre();
+    HomeFrame(f_, s_.Size);
+    turnX_ = turnY_ = turnZ_ = 0;
+    turnAxis_ = TurnAxis::None;
+    f_.stageCount = 0;
+    m_.stages[0] = {'n', 0, 0, 0};
+    f_.firstStageStep = true;
+    s_.ObjectCounter = 0;
+    depth_ = 0;
+    ignoredOpen_ = 0;
+    subSizeA_ = s_.Slot(SlotId::A).SubSize;
+    subSizeB_ = s_.Slot(SlotId::B).SubSize;
+  }
+
+  void End(const std::string& stopReason) {
+    if (stopReason.empty()) {
+      c_.messages.PrintLine(NumberText(s_.ObjectCounter) + " objects" + " " + "ramas: " + PrintedNumber(m_.branchCount) +
+                            " " + "OK!");
+    } else {
+      c_.messages.BreakLine();
+      c_.messages.PrintLine(stopReason);
+    }
+    f_.heading = Heading::X;
+    s_.Size = s_.BaseSize;
+    s_.Angle = c_.host.AngleBarValue();
+    f_.directionSign = 1;
+    m_.branchCount = 0;
+    s_.SaveSubSystem = false;
+    c_.host.UntickSaveSubSystem();
+    c_.host.CloseWalkFiles();
+  }
+
+  // --- Steps -------------------------------------------------------------------------------
+
+  void ListInfo(char symbol) {
+    TextPane& info = c_.info;
+    if (!info.Accepting()) return;
+    info.EndLine();
+    info.PrintLine(std::string(1, symbol));
+    for (int k = 0; k <= f_.stageCount && info.Accepting(); ++k) {
+      const RotationStage& st = m_.stages[k];
+      std::string line = "   ";
+      if (st.letter) line += st.letter;
+      line += PrintedNumber(st.turnX) + " " + PrintedNumber(st.turnY) + " " + PrintedNumber(st.turnZ);
+      info.PrintLine(line);
+    }
+  }
+
+  void Markers() {
+    ObjectDrawer& d = c_.drawer;
+    d.DrawSegment(f_.stepOrigin, f_.position, 20, 20, 20);
+    if (s_.ShowAxes) {
+      d.DrawSegment(f_.position, f_.tipX, 0, 255, 0);
+      d.DrawSegment(f_.position, f_.tipY, 255, 0, 0);
+      d.DrawSegment(f_.position, f_.tipZ, 0, 0, 255);
+    }
+  }
+
+  void FinishStep(char symbol) {
+    f_.stepOrigin = f_.position;
+    f_.lastTipX = f_.tipX;
+    f_.lastTipY = f_.tipY;
+    f_.lastTipZ = f_.tipZ;
+    f_.stepCorrection = 0;
+    m_.contextSymbol = symbol;
+  }
+
+  void ObjectStep(char symbol, const std::string& text, size_t i) {
+    ListInfo(symbol);
+    TakeStep(f_, s_.Size, m_.stages, i > 1 ? text[i - 2] : '\0', text, i, Values());
+    Markers();
+    if (symbol != 'F') {
+      if (s_.DrawFrom <= s_.ObjectCounter && s_.ObjectCounter <= s_.DrawTo) {
+        c_.drawer.DrawObject(symbol, f_.stepOrigin, f_.position, f_.box, turnX_, turnY_, turnZ_);
+      }
+      if (s_.ObjectCounter < static_cast<double>(CellBuffer::kCells)) {
+        Cell& cell = c_.cells[static_cast<size_t>(s_.ObjectCounter)];
+        cell.x = f_.position.x;
+        cell.y = f_.position.y;
+        cell.z = f_.position.z;
+        cell.stringPosition = i <= 0x7fffffff ? static_cast<int32_t>(i) : 0x7fffffff;
+      } else {
+        Note(saidCellsFull_, " The cell buffer is full: objects after number 90000 are drawn but not recorded for "
+                             "the exports and node tools.");
+      }
+      s_.ObjectCounter += 1;
+    }
+    FinishStep(symbol);
+  }
+
+  void SpaceStep(const std::string& text, size_t i) {
+    if (c_.info.Accepting()) {
+      c_.info.EndLine();
+      c_.info.PrintLine("f");
+    }
+    const double kept = s_.Size;
+    s_.Size = s_.SpaceValue;
+    TakeStep(f_, s_.SpaceValue, m_.stages, i > 1 ? text[i - 2] : '\0', text, i, Values());
+    Markers();
+    FinishStep('f');
+    s_.Size = kept;
+  }
+
+  void Restart() {
+    const Vec3 keep = f_.position;
+    HomeFrame(f_, s_.Size);
+    f_.position = keep;
+  }
+
+  // --- Turns and stages ------------------------------------------------------------------
+
+  double* SelectedTurn() {
+    switch (turnAxis_) {
+      case TurnAxis::X: return &turnX_;
+      case TurnAxis::Y: return &turnY_;
+      case TurnAxis::Z: return &turnZ_;
+      default: return nullptr;
+    }
+  }
+
+  void StoreTurns() {
+    RotationStage& st = m_.stages[f_.stageCount];
+    st.turnX = turnX_;
+    st.turnY = turnY_;
+    st.turnZ = turnZ_;
+  }
+
+  void Turn(char c) {
+    if (c == '@') {
+      const int k = std::min(static_cast<int>(c_.random.Next() * 8.0f) + 1, 8);
+      m_.randomFactor = kRandomFactors[static_cast<size_t>(k - 1)];
+    }
+    if (double* turn = SelectedTurn()) {
+      double value = 0;
+      if (c == '!') {
+        *turn = -*turn;
+      } else if (TurnValue(c, Values(), &value)) {
+        *turn += value;
+      }
+    }
+    StoreTurns();
+  }
+
+  void OpenStage(char letter, TurnAxis axis) {
+    if (f_.stageCount >= StageTable::kLast) {
+      Note(saidStages_, " More than 1500 rotation stages open: further P, T and D are ignored until a ] closes "
+                        "some.");
+      return;
+    }
+    ++f_.stageCount;
+    turnAxis_ = axis;
+    m_.stages[f_.stageCount].letter = letter;
+    *SelectedTurn() = 0;
+    StoreTurns();
+  }
+
+  // --- Branches and sizes ----------------------------------------------------------------
+
+  void ChangeSize(double newSize) {
+    const double before = s_.Size;
+    s_.Size = newSize;
+    f_.stepCorrection = (before - s_.Size) / 2;
+    ScaleBox(f_.position, s_.Size / before, f_.box);
+  }
+
+  void AutoSizeChange() { ChangeSize(s_.Size + s_.Size / 100 * 25 * s_.AutoSizeDirection); }
+
+  void OpenBranch() {
+    if (depth_ >= kMainBranches) {
+      ++ignoredOpen_;
+      Note(saidBranches_, " More than 151 branches open: the [ beyond them and their ] are ignored.");
+      return;
+    }
+    stack_[static_cast<size_t>(depth_++)] = {f_.stepOrigin, f_.position, f_.lastTipX, f_.lastTipY, f_.lastTipZ,
+                                             f_.tipX, f_.tipY, f_.tipZ, f_.box, turnX_, turnY_, turnZ_,
+                                             f_.axisZ, f_.axisY, f_.axisX, s_.Angle, turnAxis_, f_.stageCount,
+                                             f_.firstStageStep, s_.Size, f_.heading, f_.directionSign};
+    m_.branchCount += 1;
+    if (s_.AutoSize) AutoSizeChange();
+    if (s_.AutoAngle) {
+      if (s_.Angle > 0 && s_.AutoAngleDirection == -1) s_.Angle = s_.Angle - s_.Angle / 100 * 5;
+      if (s_.Angle < 180 && s_.AutoAngleDirection == 1) s_.Angle = s_.Angle + s_.Angle / 100 * 5;
+    }
+  }
+
+  void CloseBranch(char next) {
+    if (ignoredOpen_ > 0) {
+      --ignoredOpen_;
+      return;
+    }
+    if (depth_ == 0) {
+      Note(saidUnopened_, " A ] with no branch open is ignored.");
+      return;
+    }
+    const BranchFrame& b = stack_[static_cast<size_t>(--depth_)];
+    f_.stepOrigin = b.stepOrigin;
+    f_.position = b.position;
+    f_.lastTipX = b.lastTipX;
+    f_.lastTipY = b.lastTipY;
+    f_.lastTipZ = b.lastTipZ;
+    f_.tipX = b.tipX;
+    f_.tipY = b.tipY;
+    f_.tipZ = b.tipZ;
+    f_.box = b.box;
+    turnX_ = b.turnX;
+    turnY_ = b.turnY;
+    turnZ_ = b.turnZ;
+    f_.axisZ = b.axisZ;
+    f_.axisY = b.axisY;
+    f_.axisX = b.axisX;
+    s_.Angle = b.angle;
+    turnAxis_ = b.turnAxis;
+    f_.stageCount = b.stageCount;
+    f_.firstStageStep = b.firstStageStep;
+    s_.Size = b.size;
+    f_.heading = b.heading;
+    f_.directionSign = b.directionSign;
+    const bool objectFollows = next == 'a' || next == 'b' || next == 'c' || next == 'd' || next == 'e' || next == 'p';
+    if (objectFollows && s_.AutoSize) AutoSizeChange();
+  }
+
+  void Decrease() {
+    subSizeA_ -= s_.Slot(SlotId::A).SubSize * s_.Decay / 100;
+    subSizeB_ -= s_.Slot(SlotId::B).SubSize * s_.Decay / 100;
+    ChangeSize(s_.Size - s_.Size * s_.Decay / 100);
+  }
+
+  void Increase() { ChangeSize(s_.Size + s_.Size * s_.Decay / 100); }
+
+  void BackToBaseSize() { ChangeSize(s_.BaseSize); }
+
+  // --- Interactive input -----------------------------------------------------------------
+
+  Status Interactive(std::string& text, size_t i) {
+    c_.messages.Beep();
+    s_.InputWaitCounter = 0;
+    if (!c_.host.WaitForInput()) {
+      return Status::Fail(" The walk stopped at the interactive symbol i (position " + std::to_string(i) +
+                          "): no input was given.");
+    }
+    const std::string input = c_.host.InputText();
+    const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), 'i'));
+    const size_t length = text.size() - count + count * input.size();
+    if (length > c_.symbolLimit) {
+      return Status::Fail(" The walk stopped: replacing every i by the input would pass " +
+                          std::to_string(c_.symbolLimit) + " symbols.");
+    }
+    std::string replaced;
+    replaced.reserve(length);
+    for (char ch : text) {
+      if (ch == 'i') replaced += input;
+      else replaced += ch;
+    }
+    text = std::move(replaced);
+    f_.heading = Heading::X;
+    f_.stageCount = 0;
+    f_.firstStageStep = true;
+    m_.stages[0] = {'n', 0, 0, 0};
+    c_.host.CloseWalkFiles();
+    return {};
+  }
+
+  WalkContext& c_;
+  DesignState& s_;
+  TurtleMemory& m_;
+  TurtleFrame& f_;
+  double turnX_ = 0, turnY_ = 0, turnZ_ = 0;
+  TurnAxis turnAxis_ = TurnAxis::None;
+  std::vector<BranchFrame> stack_;
+  int depth_ = 0;
+  int ignoredOpen_ = 0;
+  double subSizeA_ = 0, subSizeB_ = 0;
+  bool saidCellsFull_ = false, saidStages_ = false, saidBranches_ = false, saidUnopened_ = false;
+};
+
+}  // namespace
+
+Status InterpretSystem(std::string& text, WalkContext& context) {
+  Walker walker(context);
+  return walker.Run(text);
+}
+
+}  // namespace veltrin

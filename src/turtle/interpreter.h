@@ -1,0 +1,70 @@
+#pragma once
+// The turtle interpreter: walks an expanded string with a three-dimensional turtle, draws an
+// object for every object symbol and records it in the cell buffer.
+
+#include <array>
+#include <string>
+
+#include "common/message_strip.h"
+#include "common/random_source.h"
+#include "common/result.h"
+#include "grammar/design_state.h"
+#include "render/objects.h"
+#include "turtle/cell_buffer.h"
+#include "turtle/geometry.h"
+
+namespace veltrin {
+
+// What the interpreter keeps from one walk to the next.
+struct TurtleMemory {
+  TurtleFrame frame;  // heading, sign and step correction carry over; the rest is reset
+  StageTable stages;  // entries above 0 carry over
+  double branchCount = 0;
+  char contextSymbol = 0;  // the last object symbol, f, A or B met; 0 for none
+  double randomFactor = 0;
+};
+
+// The program around a walk.
+class WalkHost {
+ public:
+  virtual ~WalkHost() = default;
+  // Opens the scene file (when an export is on) and the STL file; says so when one cannot be
+  // written. Closes them again at the end of a walk.
+  virtual void OpenWalkFiles() = 0;
+  virtual void CloseWalkFiles() = 0;
+  // Reads the Display palette's centre boxes into the view.
+  virtual void ReadCentre() = 0;
+  // The wait at symbol i: true once the "input" button has been pressed, false when no answer
+  // can come. InputText is then the text that replaces every i.
+  virtual bool WaitForInput() = 0;
+  virtual std::string InputText() = 0;
+  // The Controls palette's angle bar.
+  virtual double AngleBarValue() = 0;
+  // Unticks the Grammar window's "Save SubSystem" box, with its click handling when it was ticked.
+  virtual void UntickSaveSubSystem() = 0;
+};
+
+struct WalkContext {
+  DesignState& state;
+  TurtleMemory& memory;
+  CellBuffer& cells;
+  TextPane& info;  // FInfo
+  MessageStrip& messages;
+  RandomSource& random;
+  ObjectDrawer& drawer;
+  WalkHost& host;
+  size_t symbolLimit;
+};
+
+// Branch stack sizes: 151 open branches in the main walk, 51 inside a sub-system.
+inline constexpr int kMainBranches = 151;
+inline constexpr int kSubBranches = 51;
+
+// Walks text (which changes when the walk meets i). Fails only when the walk had to stop: no
+// answer at an i, or the answered string would pass the symbol limit.
+Status InterpretSystem(std::string& text, WalkContext& context);
+
+// The number of cells the last walk recorded: its object count, at most the buffer's size.
+size_t RecordedCells(const DesignState& state);
+
+}  // namespace veltrin

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/number_text.h"
+#include "support/test_support.h"
+
+namespace veltrin {
+namespace {
+
+struct Walk : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+
+  // Launches an axiom with no passes and presses "DOL parameteric LSystem".
+  Status Run(const std::string& axiom) {
+    s.grammar.TextAxioma = axiom;
+    EXPECT_TRUE(s.launchSystem().ok());
+    return s.pressDeterministic();
+  }
+  std::vector<Vec3> Positions() {
+    std::vector<Vec3> out;
+    for (size_t i = 0; i < RecordedCells(s.state); ++i) out.push_back({s.cells[i].x, s.cells[i].y, s.cells[i].z});
+    return out;
+  }
+  std::string Stl() { return test::ReadFile(s.home.Root() / "PruebaSTL.STL"); }
+};
+
+TEST_F(Walk, PlacesObjectsWhereTheExamplesSay) {
+  struct Case {
+    const char* text;
+    std::vector<Vec3> positions;
+  };
+  const std::vector<Case> cases = {
+      {"a", {{50, 0, 0}}},
+      {"aa", {{50, 0, 0}, {100, 0, 0}}},
+      {"$aa", {{-50, 0, 0}, {-100, 0, 0}}},
+      {"Yaa", {{0, 50, 0}, {0, 100, 0}}},
+      {"aFa", {{50, 0, 0}, {150, 0, 0}}},
+      {"+a", {{50, 0, 0}}},
+      {"P+a", {{43.30, 25, 0}}},
+      {"P+aa", {{43.30, 25, 0}, {86.60, 50, 0}}},
+      {"P+a+a", {{43.30, 25, 0}, {68.30, 68.30, 0}}},
+      {"aP+a+++++a", {{50, 0, 0}, {93.30, 25, 0}, {43.30, 25, 0}}},
+      {"P+T+a", {{37.50, 21.65, -25.00}}},
+      {"aOa", {{50, 0, 0}, {50, 0, 0}}},
+      {"a[a]a", {{50, 0, 0}, {100, 0, 0}, {100, 0, 0}}},
+      {"a:a", {{50, 0, 0}, {98.75, 0, 0}}},
+      {"a|a", {{50, 0, 0}, {101.25, 0, 0}}},
+      {"a::a", {{50, 0, 0}, {96.3125, 0, 0}}},
+      {"a:#a", {{50, 0, 0}, {98.75, 0, 0}}},
+      {"Pa[+a]a", {{50, 0, 0}, {93.30, 25, 0}, {93.30, 25, 0}}},
+      {"afa", {{50, 0, 0}, {125, 0, 0}}},  // f steps by the space value, 25
+      {"a G(h)= c", {{50, 0, 0}, {100, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run(c.text).ok()) << c.text;
+    auto got = Positions();
+    ASSERT_EQ(got.size(), c.positions.size()) << c.text;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].x, c.positions[i].x, 0.005) << c.text << " object " << i;
+      EXPECT_NEAR(got[i].y, c.positions[i].y, 0.005) << c.text << " object " << i;
+      EXPECT_NEAR(got[i].z, c.positions[i].z, 0.005) << c.text << " object " << i;
+    }
+  }
+}
+
+TEST_F(Walk, ReportsAndResetsAtTheEnd) {
+  ASSERT_TRUE(Run("").ok());
+  EXPECT_EQ(s.messages.Text(), "0 objects ramas:  0  OK!");
+  EXPECT_EQ(Stl(), "solid prueba\r\nendsolid prueba\r\n");
+  ASSERT_TRUE(Run("P+a[a][a]a:|[a]").ok());
+  EXPECT_EQ(s.messages.Text(), "5 objects ramas:  3  OK!");
+  EXPECT_EQ(s.cells[0].stringPosition, 3);
+  EXPECT_EQ(s.state.Size, 50);
+  EXPECT_EQ(s.state.Angle, 30);
+  EXPECT_EQ(s.turtle.frame.heading, Heading::X);
+  ASSERT_TRUE(Run("Z$a").ok());
+  EXPECT_EQ(s.turtle.frame.directionSign, 1);
+  EXPECT_EQ(s.turtle.frame.heading, Heading::X);
+}
+
+TEST_F(Walk, ASizeChangeAtTheEndCarriesItsCorrectionToTheNextWalk) {
+  ASSERT_TRUE(Run("a:").ok());
+  ASSERT_TRUE(Run("a").ok());
+  EXPECT_DOUBLE_EQ(s.cells[0].x, 51.25);
+}
+
+TEST_F(Walk, InfoListsEveryStepWithItsStages) {
+  ASSERT_TRUE(Run("P+af").ok());
+  EXPECT_EQ(s.info.Lines(), (std::vector<std::string>{"", "a", "   n 0   0   0 ", "   P 0   0   30 ", "", "f"}));
+}
+
+TEST_F(Walk, CellsKeepOlderValuesAndMarksAcrossWalks) {
+  ASSERT_TRUE(Run(std::string(20, 'c')).ok());
+  s.cells[3].mark = 1;
+  std::string ten(10, 'a');
+  ASSERT_TRUE(s.walk(ten).ok());  // no new launch: marks stay
+  EXPECT_EQ(s.state.ObjectCounter, 10);
+  EXPECT_EQ(s.cells[15].x, 800);  // the 16th c of the older walk
+  EXPECT_EQ(s.cells[3].mark, 1);
+  ASSERT_TRUE(Run("f").ok());
+  EXPECT_EQ(RecordedCells(s.state), 0u);
+  EXPECT_EQ(s.cells[3].mark, 0);  // the launch cleared it
+}
+
+TEST_F(Walk, ObjectsBeyondTheCellBufferAreCountedButNotRecorded) {
+  ASSERT_TRUE(Run(std::string(90003, 'c')).ok());
+  EXPECT_EQ(s.state.ObjectCounter, 90003);
+  EXPECT_EQ(RecordedCells(s.state), 90001u);
+  EXPECT_EQ(s.cells[90000].x, 50.0 * 90001);
+  auto lines = s.messages.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("cell buffer is full"), std::string::npos);
+  EXPECT_EQ(lines[1], "90003 objects ramas:  0  OK!");
+}
+
+TEST_F(Walk, BranchAndStageLimitsAreIgnoredWithOneMessage) {
+  std::string deep = std::string(160, '[') + "a" + std::string(160, ']') + "]]a";
+  ASSERT_TRUE(Run(deep).ok());
+  EXPECT_DOUBLE_EQ(s.cells[1].x, 50);  // every ] matched: back at the origin
+  auto lines = s.messages.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], " More than 151 branches open: the [ beyond them and their ] are ignored.");
+  EXPECT_EQ(lines[1], " A ] with no branch open is ignored.");
+  EXPECT_EQ(lines[2], "2 objects ramas:  151  OK!");
+
+  ASSERT_TRUE(Run(std::string(1600, 'P') + "+a").ok());
+  EXPECT_NE(s.messages.Text().find("More than 1500 rotation stages"), std::string::npos);
+  EXPECT_TRUE(std::isfinite(s.cells[0].x));
+}
+
+TEST_F(Walk, AutoSizeAndAutoAngleActAtBranches) {
+  s.options.Check3 = true;
+  s.clickAutoSize();  // direction -1
+  ASSERT_TRUE(Run("a[a]").ok());
+  EXPECT_DOUBLE_EQ(s.cells[1].x, 93.75);
+  ASSERT_TRUE(Run("a[a]a").ok());
+  EXPECT_DOUBLE_EQ(s.cells[2].x, 93.75);  // ] brings back 50, then shrinks again before a
+  s.options.Check3 = false;
+  s.clickAutoSize();
+  s.options.Check2 = true;
+  s.clickAutoAngle();  // direction +1: 30 becomes 31.5 inside the branch
+  ASSERT_TRUE(Run("P[+a]").ok());
+  EXPECT_NEAR(s.cells[0].y, 50 * std::sin(31.5 * 3.1415926535 / 180), 1e-9);
+  EXPECT_EQ(s.state.Angle, 30);  // back to the angle bar after the walk
+}
+
+TEST_F(Walk, InteractiveSymbolWaitsForInputAndWalksAgain) {
+  int asked = 0;
+  s.inputProvider = [&](Studio& st) {
+    ++asked;
+    st.design.Text1 = "bb";
+    st.pressInput();
+    return true;
+  };
+  ASSERT_TRUE(Run("aia").ok());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s.state.SystemString, "abba");
+  EXPECT_EQ(Positions().size(), 4u);
+  EXPECT_EQ(s.cells[3].x, 200);
+  EXPECT_EQ(s.messages.Beeps(), 1);
+}
+
+TEST_F(Walk, InteractiveSymbolWithoutAnswerStopsCleanly) {
+  Status st = Run("aaia");
+  EXPECT_FALSE(st.ok());
+  EXPECT_NE(st.error().find("interactive symbol i (position 3)"), std::string::npos);
+  EXPECT_EQ(Stl(), "solid prueba\r\nendsolid prueba\r\n");
+  EXPECT_EQ(s.state.Size, 50);
+  // An input that brings in an i again needs another answer.
+  int answers = 0;
+  s.inputProvider = [&](Studio& studio) {
+    if (answers++ > 2) return false;
+    studio.design.Text1 = "ai";
+    studio.pressInput();
+    return true;
+  };
+  EXPECT_FALSE(Run("i").ok());
+  EXPECT_EQ(answers, 4);
+}
+
+TEST_F(Walk, SavingASubSystemEndsWithTheRotationWarning) {
+  s.grammar.Check3 = true;
+  ASSERT_TRUE(Run("a").ok());
+  EXPECT_FALSE(s.grammar.Check3);
+  EXPECT_FALSE(s.state.SaveSubSystem);
+  EXPECT_EQ(s.messages.Text(), " Please do not use rotations when creating a SubSystem...");
+  EXPECT_EQ(s.messages.Beeps(), 1);
+}
+
+TEST_F(Walk, HugeSizesNeverPutInfinityIntoTheFrame) {
+  s.state.SpaceValue = 1e308;
+  ASSERT_TRUE(Run(std::string(3000, '|') + "affa" + std::string(10, 'f') + "P+a:a").ok());
+  for (size_t i = 0; i < RecordedCells(s.state); ++i) EXPECT_TRUE(std::isfinite(s.cells[i].x)) << i;
+  const TurtleFrame& fr = s.turtle.frame;
+  for (const Vec3& c : fr.box) EXPECT_TRUE(IsFinite(c));
+  EXPECT_TRUE(IsFinite(fr.position) && IsFinite(fr.tipX) && IsFinite(fr.axisZ.tip));
+}
+
+}  // namespace
+}  // namespace veltrin
