@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
-ensure_packages "${VELTRIN_BUILD_PACKAGES[@]}"
+ensure_packages "${VELTRIN_BUILD_PACKAGES[@]}" "${VELTRIN_TEST_PACKAGES[@]}"
 
 echo "== normal build"
 build_tree build -DCMAKE_BUILD_TYPE=Release

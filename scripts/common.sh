@@ -4,6 +4,9 @@ VELTRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages the build needs.
 VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
+# Programs the tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files,
+# ImageMagick opens the pictures.
+VELTRIN_TEST_PACKAGES=(povray admesh imagemagick)
 
 ensure_packages() {
   local missing=()

@@ -143,6 +143,98 @@ FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Stu
           }};
 }
 
+FlagSpec ObjectListFlag(const char* name, char symbol) {
+  return {name, "K", symbol == 'a' ? "object of a: row K (0..25) of the Grammar window's list List1"
+                                   : "object of b: row K (0..25) of the list List2",
+          [name, symbol](Plan& p, const std::string& v) -> std::string {
+            auto k = IntegerValue(v, 0, kObjectKinds - 1);
+            if (!k) return Bad(name, v, "an object number from 0 to 25");
+            p.Set(Phase::GrammarBoxes, [symbol, k = static_cast<int>(*k)](Studio& s) {
+              (symbol == 'a' ? s.grammar.List1 : s.grammar.List2) = k;
+              (symbol == 'a' ? s.grammar.TextPa : s.grammar.Text5) = kObjectCaptions[static_cast<size_t>(k)];
+            });
+            return {};
+          }};
+}
+
+FlagSpec ObjectBoxFlag(const char* name, char symbol) {
+  return {name, "K", symbol == 'p' ? "object of p, as typed in the options window" : "object of g, as typed in the options window",
+          [name, symbol](Plan& p, const std::string& v) -> std::string {
+            if (!RealValue(v)) return Bad(name, v, "a number");
+            p.SetChecked(Phase::Options, [symbol, v](Studio& s) {
+              s.openOptions();
+              (symbol == 'p' ? s.options.Text3 : s.options.Text1) = v;
+              return s.takeObjectKind(symbol);
+            });
+            return {};
+          }};
+}
+
+FlagSpec ExportFlag(const char* name, bool pov) {
+  return {name, "NAME", pov ? "tick \" Save POVRay .POV\" and write Objects/NAME.pov during the walk"
+                            : "tick \"Save MaxScript .ms\" and write MaxScripts/NAME.ms during the walk",
+          [pov](Plan& p, const std::string& v) -> std::string {
+            p.Set(Phase::GrammarBoxes, [pov, v](Studio& s) {
+              if (pov) {
+                s.grammar.ExportNameText2 = v;
+                s.grammar.Check1 = true;
+                s.clickCheck1();
+              } else {
+                s.grammar.ExportNameText = v;
+                s.grammar.Check2 = true;
+                s.clickCheck2();
+              }
+            });
+            return {};
+          }};
+}
+
+FlagSpec ImageTickFlag(const char* name, const char* help, bool BatchPlan::ImageTicks::*tick) {
+  return {name, nullptr, help, [tick](Plan& p, const std::string&) {
+            p.imageTicks.*tick = true;
+            p.imageTicks.given = true;
+            return std::string();
+          }};
+}
+
+// The image option ticks, taken together as "Submit and close" takes them.
+Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks) {
+  s.openOptions();
+  if (ticks.zbuffer && !s.options.ZCheckEnabled) {
+    return Status::Fail("The Z-buffer box is disabled until an image is loaded (--image FILE).");
+  }
+  s.options.ZCheck = ticks.zbuffer;
+  s.clickOptionsZCheck();
+  s.options.CheckASize = ticks.affectSize;
+  s.options.CheckAZB = ticks.affectZBuffer;
+  s.state.BitmapZBuffer = s.options.ZCheck;
+  if (s.state.BitmapZBuffer) {
+    if (s.options.CheckAZB) s.state.AffectZBuffer = true;
+    if (s.options.CheckASize) s.state.AffectSize = true;
+  }
+  return {};
+}
+
+// An after-walk action that only presses a button.
+FlagSpec ActionFlag(const char* name, const char* help, Status (Studio::*press)()) {
+  return {name, nullptr, help, [press](Plan& p, const std::string&) {
+            p.after.push_back([press](Studio& s, std::ostream&) { return (s.*press)(); });
+            return std::string();
+          }};
+}
+
+FlagSpec SaveImageFlag(const char* name, const char* help, Status (Studio::*press)()) {
+  return {name, "FILE", help, [name, press](Plan& p, const std::string& v) -> std::string {
+            if (v.empty()) return Bad(name, v, "a file name");
+            p.after.push_back([v, press](Studio& s, std::ostream&) {
+              s.openSaveImage();
+              s.saveImage.Text1 = v;
+              return (s.*press)();
+            });
+            return {};
+          }};
+}
+
 std::vector<FlagSpec> MakeFlags() {
   std::vector<FlagSpec> f;
   // --- Grammar window boxes.
@@ -189,6 +281,11 @@ std::vector<FlagSpec> MakeFlags() {
                  return {};
                }});
 
+  f.push_back(ObjectListFlag("--object-a", 'a'));
+  f.push_back(ObjectListFlag("--object-b", 'b'));
+  f.push_back(ExportFlag("--pov", true));
+  f.push_back(ExportFlag("--maxscript", false));
+
   // --- Rule tables.
   f.push_back(StochasticFlag("--stochastic-a", 'a'));
   f.push_back(StochasticFlag("--stochastic-b", 'b'));
@@ -221,6 +318,24 @@ std::vector<FlagSpec> MakeFlags() {
   f.push_back(AutoFlag("--auto-size", "tick \"Auto size inc/decrease\" with direction + or -", true));
   f.push_back(AutoFlag("--auto-angle", "tick \"Auto angle inc/decrease\" with direction + or -", false));
 
+  f.push_back(ObjectBoxFlag("--object-p", 'p'));
+  f.push_back(ObjectBoxFlag("--object-g", 'g'));
+  f.push_back({"--image", "FILE", "load an uncompressed 24-bit TGA as the input image",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--image", v, "a file");
+                 p.SetChecked(Phase::Image, [v](Studio& s) {
+                   s.openLoadImage();
+                   s.loadImage.Text1 = v;
+                   return s.loadInputImage();
+                 });
+                 return {};
+               }});
+  f.push_back(ImageTickFlag("--zbuffer", "tick \"Use bitmap as Z buffer\" (needs --image)", &BatchPlan::ImageTicks::zbuffer));
+  f.push_back(ImageTickFlag("--affect-size", "tick \"Affect Size\": objects grow with the image's brightness",
+                            &BatchPlan::ImageTicks::affectSize));
+  f.push_back(ImageTickFlag("--affect-zbuffer", "tick \"Affect ZBuffer\": objects are lifted by the brightness",
+                            &BatchPlan::ImageTicks::affectZBuffer));
+
   // --- Controls and Display palettes.
   f.push_back(BarFlag("--size", "the size bar (1..170)", 1, 170, [](Studio& s, int v) { s.setSizeBar(v); }));
   f.push_back(BarFlag("--angle", "the angle bar (0..180)", 0, 180, [](Studio& s, int v) { s.setAngleBar(v); }));
@@ -235,6 +350,11 @@ std::vector<FlagSpec> MakeFlags() {
                }});
   f.push_back({"--parallel", nullptr, "near-parallel view (the Display palette's A)", [](Plan& p, const std::string&) {
                  p.Set(Phase::Palettes, [](Studio& s) { s.pressParallel(); });
+                 return std::string();
+               }});
+  f.push_back({"--redraw-on", nullptr, "keep drawings in the persistent canvas (Redraw On) before the walk",
+               [](Plan& p, const std::string&) {
+                 p.Set(Phase::Palettes, [](Studio& s) { s.redrawOn(); });
                  return std::string();
                }});
   f.push_back({"--axes", nullptr, "draw the turtle's axes (Axis  ON)", [](Plan& p, const std::string&) {
@@ -326,6 +446,39 @@ std::vector<FlagSpec> MakeFlags() {
                  });
                  return {};
                }});
+  f.push_back(ActionFlag("--save-stl-cubes", "after the walk: \"Save STL Cubes\" (PruebaSTL.STL)", &Studio::saveStlCubes));
+  f.push_back(ActionFlag("--save-rhino-points", "after the walk: \"Save RhinoScript Points\"", &Studio::saveRhinoPoints));
+  f.push_back(ActionFlag("--save-rhino-lines", "after the walk: \"Save RhinoScripts Lines\"", &Studio::saveRhinoLines));
+  f.push_back(ActionFlag("--save-nodes", "after the walk: \"Save Nodes 1\" (Prueba.buf)", &Studio::saveNodes));
+  f.push_back(ActionFlag("--save-canvas", "after the walk: \"Save Canvas\" (Canvas.bmp)", &Studio::saveCanvas));
+  f.push_back(SaveImageFlag("--save-tga", "after the walk: save the output image as TGA", &Studio::saveOutputTga));
+  f.push_back(SaveImageFlag("--save-bmp", "after the walk: save the output image as BMP", &Studio::saveOutputBmp));
+  f.push_back(ActionFlag("--check-intersections", "after the walk: \"Controlar intersecciones\"",
+                         &Studio::checkIntersections));
+  f.push_back({"--list-cells", "FROM,TO", "after the walk: print the Data window's listing of cells FROM to TO",
+               [](Plan& p, const std::string& v) -> std::string {
+                 auto ft = Fields(v, ',', 2);
+                 if (!ft || !RealValue((*ft)[0]) || !RealValue((*ft)[1])) return Bad("--list-cells", v, "FROM,TO numbers");
+                 p.after.push_back([ft = *ft](Studio& s, std::ostream& out) {
+                   s.showData();
+                   s.data.Text2 = ft[0];
+                   s.data.Text3 = ft[1];
+                   Status listed = s.listCells();
+                   out << s.data.Text1;
+                   return listed;
+                 });
+                 return {};
+               }});
+  f.push_back({"--mark-node", "N", "after the walk: \"Dibujar nodo\" for cell N",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (!RealValue(v)) return Bad("--mark-node", v, "a cell number");
+                 p.after.push_back([v](Studio& s, std::ostream&) {
+                   s.openProgress();
+                   s.progress.Text1 = v;
+                   return s.markNode();
+                 });
+                 return {};
+               }});
   f.push_back({"--help", nullptr, "this list", [](Plan& p, const std::string&) {
                  p.help = true;
                  return std::string();
@@ -367,6 +520,9 @@ Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
     }
     std::string error = spec->parse(plan, value);
     if (!error.empty()) return Result<BatchPlan>::Fail(error);
+  }
+  if (plan.imageTicks.given) {
+    plan.SetChecked(Phase::ImageOptions, [ticks = plan.imageTicks](Studio& s) { return ApplyImageTicks(s, ticks); });
   }
   return plan;
 }

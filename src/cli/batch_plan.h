@@ -21,7 +21,9 @@ enum class Phase {
   GrammarFile = 10,   // --grammar
   GrammarBoxes = 20,  // axiom, rules, macro, random functions, w, object lists, export ticks
   RuleTables = 30,    // stochastic and context rules, context switches
+  Image = 35,         // --image: a load is what enables the options window's Z-buffer box
   Options = 40,       // the options window's fields
+  ImageOptions = 45,  // --zbuffer, --affect-size, --affect-zbuffer, taken as "Submit and close" would
   SubSystems = 50,    // --load-sub, then --sub-size
   Palettes = 60,      // Controls and Display palettes
   AfterLaunch = 70,   // FROM and TO: the launch sets them to 0 and All, so they come after it
@@ -43,6 +45,10 @@ struct BatchPlan {
   bool help = false;
   // Answers to the walk's waits at symbol i, used in order.
   std::vector<std::string> inputs;
+  // The image option ticks, applied together once every other option is set.
+  struct ImageTicks {
+    bool zbuffer = false, affectSize = false, affectZBuffer = false, given = false;
+  } imageTicks;
 
   void Set(Phase phase, std::function<void(Studio&)> apply) {
     setters.push_back({phase, [f = std::move(apply)](Studio& s) {

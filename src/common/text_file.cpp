@@ -58,11 +58,6 @@ void AtomicFile::Write(std::string_view bytes) {
   if (buffer_.size() >= kFlushAt) Flush();
 }
 
-void AtomicFile::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
-}
-
 Status AtomicFile::Commit() {
   if (!file_) return Status::Fail("No file is open");
   Flush();

@@ -13,20 +13,30 @@
 
 namespace veltrin {
 
-class AtomicFile {
+// Where whole lines of text go.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // Writes text and CR LF.
+  void WriteLine(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+  }
+};
+
+class AtomicFile : public TextSink {
  public:
   AtomicFile() = default;
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
-  ~AtomicFile() { Abandon(); }
+  ~AtomicFile() override { Abandon(); }
 
   Status Open(const std::filesystem::path& target);
   bool IsOpen() const { return file_ != nullptr; }
   const std::filesystem::path& Target() const { return target_; }
 
-  void Write(std::string_view bytes);
-  // Writes text and CR LF.
-  void WriteLine(std::string_view text);
+  void Write(std::string_view bytes) override;
   // Flushes, closes and renames the file into place; on any failure the target is untouched.
   Status Commit();
   // Closes and removes the unfinished file; the target is untouched.

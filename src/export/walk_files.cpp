@@ -4,6 +4,30 @@
 
 namespace veltrin {
 
+SpillBuffer::~SpillBuffer() {
+  if (spill_) std::fclose(spill_);
+}
+
+void SpillBuffer::Write(std::string_view bytes) {
+  memory_.append(bytes);
+  if (memory_.size() < (size_t{4} << 20)) return;
+  if (!spill_) spill_ = std::tmpfile();
+  if (spill_ && std::fwrite(memory_.data(), 1, memory_.size(), spill_) == memory_.size()) memory_.clear();
+}
+
+void SpillBuffer::MoveTo(TextSink& target) {
+  if (spill_) {
+    std::rewind(spill_);
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, spill_)) > 0) target.Write(std::string_view(chunk, got));
+    std::fclose(spill_);
+    spill_ = nullptr;
+  }
+  target.Write(memory_);
+  memory_.clear();
+}
+
 bool UsesBlobs(const DesignState& s) {
   for (int16_t kind : {s.RulesA.ObjectKind, s.RulesB.ObjectKind, s.ObjectKindP, s.ObjectKindG}) {
     if (kind >= 6 && kind <= 10) return true;
@@ -51,6 +75,7 @@ std::vector<std::string> WalkFiles::Close() {
     if (kind_ == SceneKind::Pov && blob_) {
       scene_.WriteLine("  finish {phong 1}");
       scene_.WriteLine("}");
+      afterBlob_.MoveTo(scene_);
     }
     if (Status s = scene_.Commit(); !s.ok()) problems.push_back(" " + s.error());
   }
@@ -59,6 +84,7 @@ std::vector<std::string> WalkFiles::Close() {
     if (Status s = stl_.Commit(); !s.ok()) problems.push_back(" " + s.error());
   }
   kind_ = SceneKind::None;
+  blob_ = false;
   return problems;
 }
 

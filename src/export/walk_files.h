@@ -3,6 +3,7 @@
 // or the MaxScript (when that export is on). They are built beside their targets and put in
 // place when the walk ends, so a failed write never leaves half a file.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,22 @@
 namespace veltrin {
 
 enum class SceneKind { None, Pov, Max };
+
+// Text kept aside until the end of a walk: in memory, then in a temporary file once large.
+class SpillBuffer : public TextSink {
+ public:
+  SpillBuffer() = default;
+  SpillBuffer(const SpillBuffer&) = delete;
+  SpillBuffer& operator=(const SpillBuffer&) = delete;
+  ~SpillBuffer() override;
+  void Write(std::string_view bytes) override;
+  // Appends everything kept to target and empties the buffer.
+  void MoveTo(TextSink& target);
+
+ private:
+  std::string memory_;
+  std::FILE* spill_ = nullptr;
+};
 
 class WalkFiles {
  public:
@@ -31,11 +48,16 @@ class WalkFiles {
   bool Open() const { return stl_.IsOpen() || scene_.IsOpen(); }
   SceneKind Scene() const { return scene_.IsOpen() ? kind_ : SceneKind::None; }
   AtomicFile& stl() { return stl_; }
-  AtomicFile& scene() { return scene_; }
+  // Where blob components go: the scene file, inside its blob block.
+  TextSink& scene() { return scene_; }
+  // Where every other object goes. Inside a blob block only blob components can stand, so
+  // while one is open the other objects are kept aside and written after the block.
+  TextSink& sceneObjects() { return blob_ ? static_cast<TextSink&>(afterBlob_) : scene_; }
 
  private:
   AtomicFile stl_;
   AtomicFile scene_;
+  SpillBuffer afterBlob_;
   SceneKind kind_ = SceneKind::None;
   bool blob_ = false;
 };

@@ -1,33 +1,73 @@
 #pragma once
 // The object dispatcher and the rasterizers: every placed object is drawn on the surface
-// through the one projection and, while an export is on, handed to the scene writers.
+// through the one projection and, while an export is on, handed to the scene writers. Every
+// object also adds one cube to the walk's STL file. An input image can lift and enlarge the
+// objects as a height field.
 
+#include "export/walk_files.h"
 #include "grammar/design_state.h"
+#include "image/tga.h"
 #include "render/surface.h"
 #include "render/view.h"
 #include "turtle/geometry.h"
 
 namespace veltrin {
 
+// The colour of member n (1..5) of the sphere, blob and cube families.
+Rgb FamilyColour(int n);
+
 class ObjectDrawer {
  public:
-  ObjectDrawer(DesignState& state, const ViewSettings& view, DrawingSurface& surface)
-      : state_(state), view_(view), surface_(surface) {}
+  // files and image may be null: nothing is written, every height is 0.
+  ObjectDrawer(DesignState& state, ViewSettings& view, DrawingSurface& surface, WalkFiles* files = nullptr,
+               const InputImage* image = nullptr)
+      : state_(state), view_(view), surface_(surface), files_(files), image_(image) {}
 
   ScreenPoint Project(const Vec3& p) const { return ProjectPoint(view_, state_.ProjectionMode, p); }
 
-  // The turtle's path and axis markers: a circle of radius 3 at the end in (r, g, b + 20),
-  // then the line from start to end in (r, g, b).
-  void DrawSegment(const Vec3& start, const Vec3& end, int r, int g, int b);
-
-  // Draws one placed object by the kind of its symbol.
+  // Draws one placed object by the kind of its symbol (the walk's DrawObject).
   void DrawObject(char symbol, const Vec3& start, const Vec3& end, const TurtleBox& box, double turnX, double turnY,
                   double turnZ);
 
+  // The rasterizers.
+  void DrawSegment(const Vec3& start, const Vec3& end, int r, int g, int b);
+  void DrawLine3D(const Vec3& start, const Vec3& end, Rgb colour);
+  void DrawSphere(int n, const Vec3& centre, Rgb colour, double size);
+  void DrawCube(int kind, const Vec3& centre, const TurtleBox& corners, Rgb colour);
+  void ExportLadder(int n, const Vec3& centre, double turnX, double turnY, double turnZ, double size);
+  void ExportCustom(int n, const Vec3& centre, double turnX, double turnY, double turnZ, double size);
+  void DrawLeaf(const Vec3& start, const Vec3& end, double turnX, double turnY, double turnZ, Rgb colour);
+  void PrepareStlCube(const Vec3& centre, const TurtleBox& corners);
+  // The blob component of the POV-Ray scene, with its own height sample.
+  void BlobComponent(int n, const Vec3& centre, double size);
+
+  // The brightness under a point of the input image, over divisor; 0 without the option.
+  double SampleHeight(const Vec3& p, double divisor);
+
  private:
+  TextSink* Pov();
+  TextSink* Max();
+  // The corners after the height and size options, as cubes are drawn and exported.
+  TurtleBox LiftedCorners(const Vec3& centre, const TurtleBox& corners);
+
   DesignState& state_;
-  const ViewSettings& view_;
+  ViewSettings& view_;
   DrawingSurface& surface_;
+  WalkFiles* files_;
+  const InputImage* image_;
+};
+
+// Switches an export off for one drawing call and puts it back afterwards.
+class ExportPause {
+ public:
+  explicit ExportPause(bool& flag) : flag_(flag), saved_(flag) { flag_ = false; }
+  ~ExportPause() { flag_ = saved_; }
+  ExportPause(const ExportPause&) = delete;
+  ExportPause& operator=(const ExportPause&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
 };
 
 }  // namespace veltrin

@@ -65,25 +65,37 @@ void Studio::pressAutoSizeDirection(int direction) {
   options.SizeButtonShown = state.AutoSizeDirection;
 }
 
+namespace {
+std::optional<int16_t> ObjectKindIn(const std::string& box) { return RoundToInt16(LeadingNumber(box)); }
+}  // namespace
+
+Status Studio::takeObjectKind(char symbol) {
+  ensureOptionsCreated();
+  const std::string& box = symbol == 'g' ? options.Text1 : options.Text3;
+  auto kind = ObjectKindIn(box);
+  if (!kind) {
+    messages.Clear();
+    messages.Beep();
+    messages.PrintLine(std::string(" The object for symbol \"") + symbol + "\" (" + box +
+                       ") is not a number from -32768 to 32767; nothing was submitted.");
+    return Status::Fail(messages.LastLine());
+  }
+  (symbol == 'g' ? state.ObjectKindG : state.ObjectKindP) = *kind;
+  return {};
+}
+
 Status Studio::submitOptions() {
   ensureOptionsCreated();
   // The objects of p and g are 16-bit numbers: refuse the whole submit when one is not.
-  auto kindP = RoundToInt16(LeadingNumber(options.Text3));
-  auto kindG = RoundToInt16(LeadingNumber(options.Text1));
-  if (!kindP || !kindG) {
-    messages.Clear();
-    messages.Beep();
-    messages.PrintLine(std::string(" The object for symbol \"") + (kindP ? "g" : "p") + "\" (" +
-                       (kindP ? options.Text1 : options.Text3) +
-                       ") is not a number from -32768 to 32767; nothing was submitted.");
-    return Status::Fail(messages.LastLine());
+  for (char symbol : {'p', 'g'}) {
+    if (!ObjectKindIn(symbol == 'g' ? options.Text1 : options.Text3)) return takeObjectKind(symbol);
   }
   state.BitmapZBuffer = options.ZCheck;
   options.Visible = false;
   state.FixedAngle = LeadingNumber(options.AFixV);
   state.RandomAngle = LeadingNumber(options.ArndV);
-  state.ObjectKindP = *kindP;
-  state.ObjectKindG = *kindG;
+  takeObjectKind('p');
+  takeObjectKind('g');
   state.SpaceValue = LeadingNumber(options.SmallSizeText);
   if (state.BitmapZBuffer) {
     if (options.CheckAZB) state.AffectZBuffer = true;

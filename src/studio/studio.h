@@ -15,6 +15,8 @@
 #include "grammar/rewrite.h"
 #include "export/walk_files.h"
 #include "image/output_image.h"
+#include "image/tga.h"
+#include "nodes/node_tools.h"
 #include "render/surface.h"
 #include "render/view.h"
 #include "studio/windows.h"
@@ -86,6 +88,41 @@ class Studio {
   void pressAutoAngleDirection(int direction);  // "+" (+1) or "-" (-1)
   void pressAutoSizeDirection(int direction);
   Status submitOptions();    // "Submit and close"
+  // Takes the object of p or g from its box as "Submit and close" does; refuses a number
+  // beyond 16 bits with a message.
+  Status takeObjectKind(char symbol);
+
+  // --- File menu --------------------------------------------------------------------------
+  Status saveStlCubes();      // "Save STL Cubes"
+  Status saveRhinoPoints();   // "Save RhinoScript Points"
+  Status saveRhinoLines();    // "Save RhinoScripts Lines"
+  Status saveNodes();         // "Save Nodes 1"
+  Status saveCanvas();        // "Save Canvas"
+  void redrawOn();            // "Redraw On"
+  void redrawOff();           // "Redraw Off"
+  void openLoadImage();       // "Load Image"
+  void openSaveImage();       // "Save Image"
+
+  // --- Load Image and Save Image windows ----------------------------------------------------
+  void chooseImageFolder(ImageWindow& window, const std::string& folder);  // a click in the folder list
+  void chooseImageFile(ImageWindow& window, const std::string& file);      // a click in the file list
+  Status loadInputImage();    // "Load TGA or BMP as Input image", with FLoad's path
+  Status saveOutputTga();     // "Save TGAOut (mode 0)", with FSave's path
+  Status saveOutputBmp();     // "Save BMP", with FSave's path
+
+  // --- Tools and Windows menus ---------------------------------------------------------------
+  void showInputImage();      // "Show Image"
+  void showInfo();            // "Show Info"
+  void hideInfo();            // "Hide Info"
+  void showData();            // "ShowData"
+  void openProgress();        // "In Progress"
+
+  // --- Node tools ---------------------------------------------------------------------------
+  Status checkIntersections();  // "Controlar intersecciones"
+  void listIntersections();     // "Eliminar nodos"
+  Status markNode();            // "Dibujar nodo"
+  Status listCells();           // "Print "
+  void clearData();             // "clear"
 
   // --- Grammar window check boxes -----------------------------------------------------------
   void clickCheck1();  // " Save POVRay .POV", after the tick changed
@@ -110,6 +147,8 @@ class Studio {
   TurtleMemory turtle;
   TextPane info{size_t{8} << 20};  // FInfo, the walk's listing
   OutputImage outputImage;
+  InputImage inputImage;
+  IntersectionResult intersections;  // the last check's list and count
 
   GrammarWindow grammar;
   ControlsPalette controls;
@@ -117,9 +156,12 @@ class Studio {
   DesignPalette design;
   CanvasWindow canvas;
   OptionsWindow options;
+  ProgressPalette progress;  // FProgress, "Edit"
+  DataWindow data;
+  ImageWindow loadImage{{}, {".tga", ".bmp"}, {}, {}, {}, {}, false};
+  ImageWindow saveImage{{}, {".tga", ".bmp"}, {}, {}, {}, {}, false};
   WindowState infoWindow;  // FInfo
   WindowState examples;    // FEjemplos
-  WindowState progress;    // FProgress, "Edit"
   MainMenu menu;
 
   // Answers the walk's wait at symbol i: true once "input" was pressed (the desktop front end
@@ -135,6 +177,9 @@ class Studio {
   Status runExpansion(ExpansionMode mode);
   void ensureOptionsCreated();
   void clearOutputImage() { outputImage.Whiten(); }
+  void refreshImageWindow(ImageWindow& window);
+  // Reports a failed write in the message strip and hands the failure on.
+  Status reportWrite(Status written);
   WalkFiles::Paths walkPaths() const;
   // Sets a bar from code: clamps into its range (saying so) and tells whether it changed.
   bool setBarFromCode(ScrollBar& bar, double value, const char* name);

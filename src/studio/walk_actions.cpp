@@ -50,7 +50,7 @@ WalkFiles::Paths Studio::walkPaths() const {
 Status Studio::walk(std::string& text) {
   WalkFiles files;
   StudioWalkHost host(*this, files);
-  ObjectDrawer drawer(state, view, surface);
+  ObjectDrawer drawer(state, view, surface, &files, &inputImage);
   WalkContext context{state, turtle, cells, info, messages, random, drawer, host, symbolLimit_};
   return InterpretSystem(text, context);
 }

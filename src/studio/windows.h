@@ -146,6 +146,29 @@ struct OptionsWindow : WindowState {
   std::string hText, hAText, hBText;              // replacements of h
 };
 
+// FProgress, the "Edit" palette of the node tools.
+struct ProgressPalette : WindowState {
+  std::string Text1 = "0";  // the cell "Dibujar nodo" marks
+};
+
+// FData, "Data": the cell listing.
+struct DataWindow : WindowState {
+  std::string Text1;          // the listing
+  std::string Text2 = "0";    // from
+  std::string Text3 = "100";  // to
+};
+
+// FLoad ("Load Image") and FSave ("Save Image"): a folder, its sub-folders and the files that
+// match the window's patterns, and the path field the buttons use.
+struct ImageWindow : WindowState {
+  std::vector<std::string> Patterns;  // extensions such as ".tga", matched without regard to case
+  std::string Folder;
+  std::vector<std::string> Folders;  // ".." first, then the sub-folders, sorted
+  std::vector<std::string> Files;    // sorted
+  std::string Text1;                 // the path
+  bool Opened = false;
+};
+
 enum class RewritingMode { Standard, Stocastic, Context };
 
 // The main window's menu marks.

@@ -175,3 +175,79 @@ TEST_F(BatchWalk, RefusesBadDrawingValues) {
 
 }  // namespace
 }  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+// The real binary, end to end: flags in, files out.
+struct BatchFiles : ::testing::Test {
+  test::ScratchDir dir;
+  std::string Home() const { return (dir / "home").string(); }
+  test::BatchRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--home", Home()});
+    return test::RunBatchBinary(args);
+  }
+  std::string File(const std::string& relative) { return test::ReadFile(dir / ("home/" + relative)); }
+};
+
+TEST_F(BatchFiles, ScenesAndCellExportsMatchTheirGoldenFiles) {
+  auto run = Run({"--axiom", "abgp", "--object-a", "6", "--object-b", "1", "--object-g", "11", "--object-p", "16",
+                  "--pov", "scene"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::CompareWithGolden(File("Objects/scene.pov"), "walk_blob_sphere_cube_ladder.pov"), "");
+  run = Run({"--axiom", "abgp", "--object-a", "2", "--object-b", "12", "--object-g", "18", "--object-p", "21",
+             "--maxscript", "max"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::CompareWithGolden(File("MaxScripts/max.ms"), "walk_sphere_mesh_ladder_box.ms"), "");
+  run = Run({"--axiom", "a"});
+  EXPECT_EQ(test::CompareWithGolden(File("PruebaSTL.STL"), "walk_a.stl"), "");
+  run = Run({"--axiom", "aFa", "--save-rhino-points", "--save-rhino-lines", "--save-nodes", "--messages"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::CompareWithGolden(File("PruebaRhinoPoints.rvb"), "rhino_points_aFa.rvb"), "");
+  EXPECT_EQ(test::CompareWithGolden(File("PruebaRhinoLines.rvb"), "rhino_lines_aFa.rvb"), "");
+  EXPECT_EQ(test::CompareWithGolden(File("Prueba.buf"), "nodes_aFa.buf"), "");
+  EXPECT_EQ(run.out, "2 objects ramas:  0  OK!\nRhinoScript Points saved!!!\nRhinoScript Lines saved!!!\n");
+}
+
+TEST_F(BatchFiles, AfterWalkActionsRunInTheOrderGiven) {
+  auto run = Run({"--axiom", "aaOa", "--list-cells", "0,1", "--check-intersections", "--list-cells", "0,0",
+                  "--mark-node", "0", "--save-canvas", "--save-tga", (dir / "o.tga").string(), "--save-bmp",
+                  (dir / "o.bmp").string(), "--save-stl-cubes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, test::CrLf({"0 (1) ----------------------------0", "     50", "       0", "       0",
+                                 "1 (2) ----------------------------0", "   100", "       0", "       0",
+                                 "0 (2) ----------------------------1", "   100", "       0", "       0"}));
+  EXPECT_EQ(test::ReadFile(dir / "o.tga").size(), 1774818u);
+  EXPECT_EQ(File("Canvas.bmp").size(), 54u + 840 * 680 * 3);
+}
+
+TEST_F(BatchFiles, RefusalsOfTheFileActions) {
+  auto run = Run({"--axiom", "a", "--save-bmp", (dir / "o.png").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "veltrin-batch: Wrong name or extension...\n");
+  run = Run({"--axiom", "a", "--zbuffer"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("disabled until an image is loaded"), std::string::npos);
+  run = Run({"--axiom", "a", "--image", (dir / "none.tga").string()});
+  EXPECT_EQ(run.status, 1);
+  run = Run({"--axiom", "p", "--object-p", "40000"});
+  EXPECT_EQ(run.status, 1);
+  run = Run({"--axiom", "a", "--mark-node", "90001"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(Run({"--object-a", "26"}).status, 2);
+}
+
+TEST_F(BatchFiles, AnImageLiftsTheExportedObjects) {
+  // 4 x 4 white pixels, top-left origin: the canvas origin must fall inside, so centre at 2, 2.
+  std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 24, 32};
+  tga += std::string(48, '\xff');
+  test::WriteFile(dir / "white.tga", tga);
+  auto run = Run({"--axiom", "b", "--object-b", "1", "--pov", "lift", "--image", (dir / "white.tga").string(),
+                  "--zbuffer", "--affect-zbuffer", "--center", "2,2", "--size", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The sphere at (1, 0, 0) samples the white pixel: z 0 + 765 / 11.
+  EXPECT_NE(File("Objects/lift.pov").find("<1,0,69.5454545454545>,0.5"), std::string::npos) << File("Objects/lift.pov");
+}
+
+}  // namespace
+}  // namespace veltrin

@@ -166,7 +166,9 @@ TEST_F(Walk, InteractiveSymbolWithoutAnswerStopsCleanly) {
   Status st = Run("aaia");
   EXPECT_FALSE(st.ok());
   EXPECT_NE(st.error().find("interactive symbol i (position 3)"), std::string::npos);
-  EXPECT_EQ(Stl(), "solid prueba\r\nendsolid prueba\r\n");
+  const std::string stl = Stl();  // the two cubes before the i, and a whole file
+  EXPECT_EQ(std::count(stl.begin(), stl.end(), '\n'), 2 + 2 * 84);
+  EXPECT_EQ(stl.substr(stl.size() - 17), "endsolid prueba\r\n");
   EXPECT_EQ(s.state.Size, 50);
   // An input that brings in an i again needs another answer.
   int answers = 0;

@@ -1,0 +1,81 @@
+// Node check and scene export speeds.
+//   ./build/bench/exports_bench
+// Intersections: the grid check on n cells against the plain pairwise loop; compare the times
+// per cell. Export: a walk of 100 000 objects with the POV-Ray scene on, in objects per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "common/random_source.h"
+#include "nodes/node_tools.h"
+#include "studio/studio.h"
+
+namespace veltrin {
+namespace {
+
+// Cells spread as a design spreads them: about one object per size step, some overlapping.
+void FillCells(CellBuffer& cells, size_t n) {
+  RandomSource r(11);
+  const double side = 50 * std::cbrt(static_cast<double>(n));
+  for (size_t i = 0; i < n; ++i) {
+    cells[i] = {std::floor(r.Next() * side), std::floor(r.Next() * side), std::floor(r.Next() * side), 0,
+                static_cast<int32_t>(i + 1)};
+  }
+}
+
+void GridCheck(benchmark::State& st) {
+  const auto n = static_cast<size_t>(st.range(0));
+  CellBuffer cells;
+  FillCells(cells, n);
+  for (auto _ : st) benchmark::DoNotOptimize(FindIntersections(cells, n, 50).count);
+  st.counters["cells/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void PairwiseCheck(benchmark::State& st) {
+  const auto n = static_cast<size_t>(st.range(0));
+  CellBuffer cells;
+  FillCells(cells, n);
+  const double g = 50.0 / 3;
+  for (auto _ : st) {
+    uint64_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+      for (size_t j = 0; j < n; ++j) {
+        count += i != j && std::fabs(cells[i].x - cells[j].x) < g && std::fabs(cells[i].y - cells[j].y) < g &&
+                 std::fabs(cells[i].z - cells[j].z) < g;
+      }
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  st.counters["cells/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void PovExportWalk(benchmark::State& st) {
+  auto home = std::filesystem::temp_directory_path() / "veltrin-export-bench";
+  StudioOptions options;
+  options.home = home;
+  Studio studio(options);
+  studio.home.Prepare();
+  studio.grammar.List1 = 11;  // cubes: the longest object text
+  studio.grammar.Check1 = true;
+  studio.grammar.ExportNameText2 = "bench";
+  studio.launchSystem();
+  studio.state.DrawFrom = 0;
+  studio.state.DrawTo = 1e9;
+  const std::string design = "P" + std::string(100000, 'a');
+  studio.pressViewAxis('Z');
+  for (auto _ : st) {
+    std::string text = design;
+    studio.walk(text);
+  }
+  st.counters["objects/s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+  std::filesystem::remove_all(home);
+}
+
+BENCHMARK(PairwiseCheck)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridCheck)->Arg(5000)->Arg(90001)->Unit(benchmark::kMillisecond);
+BENCHMARK(PovExportWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltrin

@@ -1,0 +1,76 @@
+#include "image/tga.h"
+
+#include <utility>
+
+namespace veltrin {
+
+namespace {
+uint16_t U16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+}  // namespace
+
+Result<InputImage> TgaDecoder::Decode(const std::string& bytes, Refusal* why) {
+  using R = Result<InputImage>;
+  auto refuse = [&](Refusal r, const std::string& text) {
+    if (why) *why = r;
+    return R::Fail(text);
+  };
+  if (bytes.size() < 18) return refuse(Refusal::Short, "the file is shorter than a TGA header");
+  InputImage image;
+  TgaHeader& h = image.header_;
+  h.idLength = static_cast<uint8_t>(bytes[0]);
+  h.colourMapType = static_cast<uint8_t>(bytes[1]);
+  h.imageType = static_cast<uint8_t>(bytes[2]);
+  h.width = U16(bytes, 12);
+  h.height = U16(bytes, 14);
+  h.bitsPerPixel = static_cast<uint8_t>(bytes[16]);
+  h.descriptor = static_cast<uint8_t>(bytes[17]);
+  if (h.imageType != 2 || h.idLength != 0) {
+    return refuse(Refusal::NotTrueColour, "it is not an uncompressed true-colour TGA file");
+  }
+  const uint64_t pixels = uint64_t{h.width} * h.height;
+  if (pixels > kMaxInputPixels) return refuse(Refusal::TooLarge, "the image is too large");
+  if (bytes.size() - 18 < pixels * 3) {
+    return refuse(Refusal::Truncated, "the file is shorter than its header says (" + std::to_string(h.width) + " x " +
+                                          std::to_string(h.height) + " pixels)");
+  }
+  image.width_ = h.width;
+  image.height_ = h.height;
+  image.pixels_.resize(pixels);
+  // Pixels are blue, green, red, row after row. Descriptor 0 stores the bottom row first.
+  const bool bottomFirst = h.descriptor == 0;
+  size_t at = 18;
+  for (int fileRow = 0; fileRow < image.height_; ++fileRow) {
+    const int row = bottomFirst ? image.height_ - 1 - fileRow : fileRow;
+    Rgb* out = &image.pixels_[static_cast<size_t>(row) * static_cast<size_t>(image.width_)];
+    for (int column = 0; column < image.width_; ++column, at += 3) {
+      out[column] = {static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
+                     static_cast<uint8_t>(bytes[at])};
+    }
+  }
+  if (why) *why = Refusal::None;
+  return image;
+}
+
+std::string EncodeOutputTga(const OutputImage& image) {
+  const int w = OutputImage::kUsedColumns, h = OutputImage::kRows;
+  std::string out;
+  out.reserve(18 + static_cast<size_t>(w) * h * 3);
+  const char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                           static_cast<char>(w & 0xff), static_cast<char>(w >> 8),
+                           static_cast<char>(h & 0xff), static_cast<char>(h >> 8), 24, 0};
+  out.append(header, sizeof header);
+  const Raster& px = image.Pixels();
+  for (int row = h - 1; row >= 0; --row) {
+    for (int column = 0; column < w; ++column) {
+      const Rgb& p = px.at(column, row);
+      out.push_back(static_cast<char>(p.b));
+      out.push_back(static_cast<char>(p.g));
+      out.push_back(static_cast<char>(p.r));
+    }
+  }
+  return out;
+}
+
+}  // namespace veltrin

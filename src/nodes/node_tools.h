@@ -1,0 +1,32 @@
+#pragma once
+// Node tools on the cell buffer: objects that sit too close together, and the data listing.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "turtle/cell_buffer.h"
+
+namespace veltrin {
+
+// The intersection list keeps at most this many string positions (the check still finds and
+// marks every close object).
+inline constexpr size_t kIntersectionListSize = 2001;
+
+struct IntersectionResult {
+  // Every pair i, j (i != j) with all three distances below s / 3 lists cell i's string
+  // position once, in order of i; only the first 2001 entries are kept.
+  std::vector<int32_t> listed;
+  uint64_t count = 0;  // all the entries the rule gives, kept or not
+  // The string positions of every close object (each once), for turning them into F.
+  std::vector<int32_t> closePositions;
+};
+
+// Cells 0..n-1 against each other; marks the close ones. Runs in about linear time with a grid
+// of cells of side s / 3, grouping objects that share one place.
+IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s);
+
+// The listing of cells from..to as the Data window shows it (CR LF line ends).
+std::string ListCellsText(const CellBuffer& cells, int from, int to);
+
+}  // namespace veltrin

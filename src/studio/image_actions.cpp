@@ -1,0 +1,149 @@
+// The Load Image and Save Image windows, and "Show Image".
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "studio/studio.h"
+
+namespace veltrin {
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool Matches(const std::string& name, const std::vector<std::string>& patterns) {
+  const std::string lower = Lower(name);
+  for (const std::string& ext : patterns) {
+    if (lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
+  }
+  return false;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+}  // namespace
+
+void Studio::refreshImageWindow(ImageWindow& w) {
+  w.Folders = {".."};
+  w.Files.clear();
+  std::error_code ec;
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(w.Folder, ec)) {
+    std::error_code typeError;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory(typeError)) {
+      folders.push_back(name);
+    } else if (Matches(name, w.Patterns)) {
+      w.Files.push_back(name);
+    }
+  }
+  std::sort(folders.begin(), folders.end());
+  std::sort(w.Files.begin(), w.Files.end());
+  w.Folders.insert(w.Folders.end(), folders.begin(), folders.end());
+}
+
+namespace {
+void OpenImageWindow(Studio& s, ImageWindow& w) {
+  w.Visible = w.Enabled = true;
+  if (w.Opened) return;
+  w.Opened = true;
+  s.chooseImageFolder(w, s.home.Root().string());
+  if (!w.Files.empty()) w.Text1 = Join(w.Folder, w.Files.front());
+}
+}  // namespace
+
+void Studio::openLoadImage() { OpenImageWindow(*this, loadImage); }
+void Studio::openSaveImage() { OpenImageWindow(*this, saveImage); }
+
+void Studio::chooseImageFolder(ImageWindow& w, const std::string& folder) {
+  std::filesystem::path next = folder;
+  if (folder == "..") next = std::filesystem::path(w.Folder).parent_path();
+  else if (next.is_relative() && !w.Folder.empty()) next = std::filesystem::path(w.Folder) / folder;
+  std::error_code ec;
+  std::filesystem::path normal = std::filesystem::weakly_canonical(next, ec);
+  w.Folder = (ec ? next : normal).string();
+  refreshImageWindow(w);
+  w.Text1 = w.Folder;
+}
+
+void Studio::chooseImageFile(ImageWindow& w, const std::string& file) { w.Text1 = Join(w.Folder, file); }
+
+Status Studio::loadInputImage() {
+  messages.Clear();
+  const std::string& path = loadImage.Text1;
+  auto refuse = [&](const std::string& why) {
+    messages.Beep();
+    messages.PrintLine(" Cannot load " + path + ": " + why + ". The previous image is kept.");
+    return Status::Fail(messages.LastLine());
+  };
+  auto bytes = ReadBytes(path, 18 + kMaxInputPixels * 3 + (size_t{1} << 20));
+  if (!bytes.ok()) return refuse(bytes.error());
+  auto image = TgaDecoder::Decode(*bytes);
+  if (!image.ok()) return refuse(image.error());
+  inputImage = std::move(*image);
+  messages.Print(" This is a valid 24 bit TGA file...");
+  if (inputImage.header().descriptor == 0) messages.Print(" Mode 0");
+  messages.Print(PrintedNumber(inputImage.width()) + " " + PrintedNumber(inputImage.height()));
+  messages.EndLine();
+  ensureOptionsCreated();
+  options.ZCheckEnabled = true;
+  return {};
+}
+
+Status Studio::saveOutputTga() {
+  Status s = reportWrite(WriteFileAtomically(saveImage.Text1, EncodeOutputTga(outputImage)));
+  if (s.ok()) messages.PrintLine(" ...Done!");
+  return s;
+}
+
+Status Studio::saveOutputBmp() {
+  const std::string& path = saveImage.Text1;
+  const std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : std::string();
+  if (ext != "BMP" && ext != "bmp") {
+    messages.PrintLine(" Wrong name or extension...");
+    return Status::Fail(messages.LastLine());
+  }
+  messages.Print(" Saving Output image with BMP format...");
+  Raster used(OutputImage::kUsedColumns, OutputImage::kRows);
+  for (int y = 0; y < OutputImage::kRows; ++y) {
+    for (int x = 0; x < OutputImage::kUsedColumns; ++x) used.at(x, y) = outputImage.Pixels().at(x, y);
+  }
+  std::vector<uint8_t> bmp = EncodeBmp(used);
+  Status s = reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())));
+  if (s.ok()) messages.PrintLine(" ...Done!");
+  return s;
+}
+
+void Studio::showInputImage() {
+  for (int row = 0; row < inputImage.height(); ++row) {
+    for (int column = 0; column < inputImage.width(); ++column) surface.SetPixel(column, row, inputImage.at(column, row));
+  }
+}
+
+void Studio::showInfo() {
+  canvas.Text1 = state.SystemString;
+  canvas.InfoVisible = true;
+}
+
+void Studio::hideInfo() {
+  canvas.InfoVisible = false;
+  data.Visible = false;
+}
+
+void Studio::showData() { data.Visible = data.Enabled = true; }
+
+void Studio::openProgress() {
+  progress.Visible = progress.Enabled = true;
+  design.Visible = design.Enabled = false;
+  examples.Visible = examples.Enabled = false;
+}
+
+}  // namespace veltrin

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/test_support.h"
+
+namespace veltrin {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+// A TGA file written by hand: header, then blue, green, red per pixel, row after row.
+std::string Tga(uint8_t idLength, uint8_t type, int w, int h, uint8_t descriptor, const std::string& pixels) {
+  std::string out = {static_cast<char>(idLength), 0, static_cast<char>(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                     static_cast<char>(w & 0xff), static_cast<char>(w >> 8), static_cast<char>(h & 0xff),
+                     static_cast<char>(h >> 8), 24, static_cast<char>(descriptor)};
+  return out + pixels;
+}
+
+// Two rows of two pixels: file row 0 is red, red; file row 1 is blue, white.
+const std::string kPixels = std::string("\x00\x00\xff\x00\x00\xff", 6) + std::string("\xff\x00\x00\xff\xff\xff", 6);
+
+struct Images : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  Status Load(const std::string& name, const std::string& bytes) {
+    WriteFile(f.dir / name, bytes);
+    s.openLoadImage();
+    s.loadImage.Text1 = (f.dir / name).string();
+    return s.loadInputImage();
+  }
+};
+
+TEST_F(Images, DescriptorZeroStoresTheBottomRowFirst) {
+  ASSERT_TRUE(Load("a.tga", Tga(0, 2, 2, 2, 0, kPixels)).ok());
+  EXPECT_EQ(s.messages.Text(), " This is a valid 24 bit TGA file... Mode 0 2   2 ");
+  EXPECT_EQ(s.inputImage.at(0, 1), (Rgb{255, 0, 0}));  // file row 0 is the bottom row
+  EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{0, 0, 255}));
+  EXPECT_TRUE(s.options.ZCheckEnabled);
+  ASSERT_TRUE(Load("b.tga", Tga(0, 2, 2, 2, 32, kPixels)).ok());
+  EXPECT_EQ(s.messages.Text(), " This is a valid 24 bit TGA file... 2   2 ");
+  EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{255, 0, 0}));  // top-left origin: not turned
+}
+
+TEST_F(Images, BadFilesAreRefusedAndTheImageStaysWhole) {
+  ASSERT_TRUE(Load("good.tga", Tga(0, 2, 2, 2, 0, kPixels)).ok());
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"short.tga", Tga(0, 2, 2, 2, 0, kPixels.substr(0, 7))},
+      {"empty.tga", ""},
+      {"huge.tga", Tga(0, 2, 65535, 65535, 0, kPixels)},
+      {"picture.bmp", "BM" + std::string(60, '\0')},
+      {"rle.tga", Tga(0, 10, 2, 2, 0, kPixels)},
+  };
+  for (const auto& [name, bytes] : bad) {
+    Status st = Load(name, bytes);
+    EXPECT_FALSE(st.ok()) << name;
+    EXPECT_NE(st.error().find("The previous image is kept."), std::string::npos) << st.error();
+    EXPECT_EQ(s.inputImage.width(), 2) << name;
+    EXPECT_EQ(s.inputImage.at(1, 0), (Rgb{255, 255, 255})) << name;
+  }
+  s.loadImage.Text1 = (f.dir / "nowhere.tga").string();
+  EXPECT_FALSE(s.loadInputImage().ok());
+  s.loadImage.Text1 = f.dir.path().string();
+  EXPECT_FALSE(s.loadInputImage().ok());
+}
+
+TEST_F(Images, ShowImageDrawsItOneToOne) {
+  s.showInputImage();  // nothing loaded: nothing drawn
+  EXPECT_EQ(s.surface.Visible(), DrawingSurface::Background());
+  ASSERT_TRUE(Load("a.tga", Tga(0, 2, 2, 2, 0, kPixels)).ok());
+  s.showInputImage();
+  EXPECT_EQ(s.surface.Visible().at(0, 0), (Rgb{0, 0, 255}));
+  EXPECT_EQ(s.surface.Visible().at(1, 1), (Rgb{255, 0, 0}));
+}
+
+TEST_F(Images, OutputImageRoundTripsThroughTga) {
+  s.openSaveImage();
+  s.saveImage.Text1 = (f.dir / "out.tga").string();
+  ASSERT_TRUE(s.saveOutputTga().ok());
+  std::string black = ReadFile(f.dir / "out.tga");
+  ASSERT_EQ(black.size(), 1774818u);
+  EXPECT_EQ(black.substr(0, 18), std::string("\0\0\2\0\0\0\0\0\0\0\0\0\x66\x03\xa8\x02\x18\0", 18));
+  EXPECT_EQ(black.find_first_not_of('\0', 18), std::string::npos);
+  EXPECT_EQ(s.messages.LastLine(), " ...Done!");
+  s.pressClear();
+  ASSERT_TRUE(s.saveOutputTga().ok());
+  std::string white = ReadFile(f.dir / "out.tga");
+  EXPECT_EQ(white.find_first_not_of('\xff', 18), std::string::npos);
+  // Read back as the input image.
+  s.loadImage.Text1 = s.saveImage.Text1;
+  ASSERT_TRUE(s.loadInputImage().ok());
+  EXPECT_EQ(s.inputImage.width(), 870);
+  EXPECT_EQ(s.inputImage.at(869, 679), (Rgb{255, 255, 255}));
+}
+
+TEST_F(Images, SaveBmpWritesARealBitmap) {
+  s.openSaveImage();
+  s.saveImage.Text1 = (f.dir / "out.png").string();
+  EXPECT_FALSE(s.saveOutputBmp().ok());
+  EXPECT_EQ(s.messages.LastLine(), " Wrong name or extension...");
+  s.pressClear();
+  s.saveImage.Text1 = (f.dir / "out.bmp").string();
+  ASSERT_TRUE(s.saveOutputBmp().ok());
+  EXPECT_EQ(s.messages.LastLine(), " Saving Output image with BMP format... ...Done!");
+  const std::string bmp = ReadFile(f.dir / "out.bmp");
+  EXPECT_EQ(bmp.size(), 54u + 2612 * 680);  // 870 pixels a row, padded to 2612 bytes
+  EXPECT_EQ(static_cast<uint8_t>(bmp[54]), 255);
+}
+
+TEST_F(Images, ImageMagickOpensTheWrittenPictures) {
+  if (std::system("command -v identify >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+  s.openSaveImage();
+  s.saveImage.Text1 = (f.dir / "out.tga").string();
+  ASSERT_TRUE(s.saveOutputTga().ok());
+  s.saveImage.Text1 = (f.dir / "out.bmp").string();
+  ASSERT_TRUE(s.saveOutputBmp().ok());
+  ASSERT_TRUE(s.saveCanvas().ok());
+  for (auto [file, size] : {std::pair{f.dir / "out.tga", "870x680"}, std::pair{f.dir / "out.bmp", "870x680"},
+                            std::pair{s.home.Root() / "Canvas.bmp", "840x680"}}) {
+    std::string cmd = "identify " + file.string() + " 2>&1 | grep -q ' " + size + " '";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << file;
+  }
+}
+
+TEST_F(Images, BrightnessLiftsAndEnlargesObjects) {
+  // A white image: every sample inside it is 765 over the divisor.
+  ASSERT_TRUE(Load("white.tga", Tga(0, 2, 500, 400, 32, std::string(500 * 400 * 3, '\xff'))).ok());
+  s.openOptions();
+  s.options.ZCheck = true;
+  s.clickOptionsZCheck();
+  s.options.CheckASize = true;
+  ASSERT_TRUE(s.submitOptions().ok());
+  EXPECT_TRUE(s.state.BitmapZBuffer && s.state.AffectZBuffer && s.state.AffectSize);
+  ObjectDrawer d(s.state, s.view, s.surface, nullptr, &s.inputImage);
+  EXPECT_NEAR(d.SampleHeight({0, 0, 0}, 11), 765.0 / 11, 1e-12);
+  EXPECT_NEAR(d.SampleHeight({0, 0, 0}, 10), 76.5, 1e-12);
+  EXPECT_EQ(d.SampleHeight({-585, 0, 0}, 11), 0);  // projects onto x = 0: the left edge gives 0
+  EXPECT_EQ(d.SampleHeight({1000, 0, 0}, 11), 0);  // outside the image
+  s.pressViewAxis('Y');
+  EXPECT_NEAR(d.SampleHeight({0, 0, 0}, 11), 765.0 / 11, 1e-12);  // sampled as seen along Z
+  EXPECT_EQ(s.view.ViewAxis, 'Y');
+}
+
+TEST_F(Images, LoadWindowListsFoldersAndImageFiles) {
+  WriteFile(f.dir / "b.TGA", "x");
+  WriteFile(f.dir / "a.bmp", "x");
+  WriteFile(f.dir / "c.txt", "x");
+  std::filesystem::create_directory(f.dir / "sub");
+  s.openLoadImage();
+  s.chooseImageFolder(s.loadImage, f.dir.path().string());
+  EXPECT_EQ(s.loadImage.Files, (std::vector<std::string>{"a.bmp", "b.TGA"}));
+  EXPECT_EQ(s.loadImage.Folders, (std::vector<std::string>{"..", "home", "sub"}));
+  EXPECT_EQ(s.loadImage.Text1, s.loadImage.Folder);
+  s.chooseImageFile(s.loadImage, "b.TGA");
+  EXPECT_EQ(s.loadImage.Text1, (f.dir / "b.TGA").string());
+  s.chooseImageFolder(s.loadImage, "sub");
+  EXPECT_TRUE(s.loadImage.Files.empty());
+  s.chooseImageFolder(s.loadImage, "..");
+  EXPECT_EQ(s.loadImage.Files.size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltrin

@@ -1,0 +1,130 @@
+#include "nodes/node_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/random_source.h"
+#include "support/test_support.h"
+
+namespace veltrin {
+namespace {
+
+// The rule as stated: every ordered pair, listing cell i's position once per close neighbour.
+std::vector<int32_t> Pairwise(const CellBuffer& c, size_t n, double s) {
+  std::vector<int32_t> out;
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 0; j < n; ++j) {
+      if (i != j && std::fabs(c[i].x - c[j].x) < s / 3 && std::fabs(c[i].y - c[j].y) < s / 3 &&
+          std::fabs(c[i].z - c[j].z) < s / 3) {
+        out.push_back(c[i].stringPosition);
+      }
+    }
+  }
+  return out;
+}
+
+TEST(Intersections, MatchTheRuleForEveryPair) {
+  RandomSource r(5);
+  for (int trial = 0; trial < 20; ++trial) {
+    CellBuffer cells;
+    const size_t n = 300;
+    for (size_t i = 0; i < n; ++i) {
+      // Points on a coarse lattice, so that distances of exactly s / 3 and shared places occur.
+      cells[i] = {std::floor(r.Next() * 12) * 5, std::floor(r.Next() * 12) * 5, std::floor(r.Next() * 3) * 5, 0,
+                  static_cast<int32_t>(i + 1)};
+    }
+    const double s = 15 + trial % 3 * 10;  // s / 3 of 5 (the lattice step), 8.33, 11.67
+    auto expected = Pairwise(cells, n, s);
+    if (expected.size() > kIntersectionListSize) expected.resize(kIntersectionListSize);
+    IntersectionResult got = FindIntersections(cells, n, s);
+    EXPECT_EQ(got.listed, expected) << "trial " << trial;
+    EXPECT_EQ(got.count, Pairwise(cells, n, s).size());
+    for (size_t i = 0; i < n; ++i) {
+      const bool listed = std::find(expected.begin(), expected.end(), cells[i].stringPosition) != expected.end();
+      if (listed) EXPECT_EQ(cells[i].mark, 1);
+    }
+  }
+}
+
+TEST(Intersections, ManyCloseObjectsKeepTheListWithinItsSize) {
+  CellBuffer cells;
+  for (size_t i = 0; i < 90001; ++i) cells[i] = {0, 0, 0, 0, static_cast<int32_t>(40000 + i)};
+  IntersectionResult got = FindIntersections(cells, 90001, 50);
+  EXPECT_EQ(got.listed.size(), kIntersectionListSize);
+  EXPECT_EQ(got.count, 90001ull * 90000);
+  EXPECT_EQ(got.listed.front(), 40000);  // positions above 32767 stay exact
+  EXPECT_EQ(got.closePositions.size(), 90001u);
+  EXPECT_TRUE(FindIntersections(cells, 100, 0).listed.empty());
+  EXPECT_TRUE(FindIntersections(cells, 100, NAN).listed.empty());
+}
+
+TEST(Listing, CellsAsTheDataWindowShowsThem) {
+  CellBuffer cells;
+  cells[0] = {50, 0, 0, 0, 1};
+  cells[1] = {-2.5, 150, 1234.5, 1, 7};
+  EXPECT_EQ(ListCellsText(cells, 0, 1), test::CrLf({"0 (1) ----------------------------0", "     50", "       0",
+                                                    "       0", "1 (7) ----------------------------1", "       -2.5",
+                                                    "   150", " 1234.5"}));
+  EXPECT_EQ(ListCellsText(cells, 3, 2), "");
+}
+
+struct NodeTools : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+};
+
+TEST_F(NodeTools, CheckTurnsCloseObjectsIntoSteps) {
+  s.grammar.TextAxioma = "aaOa";  // the third object sits on the first
+  s.launchSystem();
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  ASSERT_TRUE(s.checkIntersections().ok());
+  EXPECT_EQ(s.intersections.listed, (std::vector<int32_t>{1, 4}));
+  EXPECT_EQ(s.state.SystemString, "FaOF");
+  EXPECT_EQ(RecordedCells(s.state), 1u);  // walked again
+  EXPECT_EQ(s.cells[0].mark, 1);          // marks stay until the next launch
+  s.listIntersections();
+  EXPECT_EQ(s.messages.LastLine(), "  1  4 ");
+  EXPECT_EQ(s.canvas.Text1, "FaOF");
+  // A cell close to two others is listed twice.
+  s.grammar.TextAxioma = "aaOa[a]a";
+  s.launchSystem();
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  ASSERT_TRUE(s.checkIntersections().ok());
+  EXPECT_EQ(s.intersections.listed, (std::vector<int32_t>{1, 2, 2, 4, 6, 6, 8, 8}));
+  EXPECT_EQ(s.state.SystemString, "FFOF[F]F");
+}
+
+TEST_F(NodeTools, ListingBeforeACheckShowsNothing) {
+  s.state.SystemString = "abc";
+  s.listIntersections();
+  EXPECT_EQ(s.messages.Lines().back(), " ");
+  EXPECT_EQ(s.canvas.Text1, "abc");
+}
+
+TEST_F(NodeTools, MarkAndListRefuseCellsOutsideTheBuffer) {
+  for (const char* box : {"-1", "90001", "99999999"}) {
+    s.progress.Text1 = box;
+    EXPECT_FALSE(s.markNode().ok()) << box;
+  }
+  s.progress.Text1 = "90000";
+  EXPECT_TRUE(s.markNode().ok());
+  s.data.Text2 = "0";
+  s.data.Text3 = "90001";
+  EXPECT_FALSE(s.listCells().ok());
+  s.data.Text3 = "1";
+  ASSERT_TRUE(s.listCells().ok());
+  EXPECT_EQ(std::count(s.data.Text1.begin(), s.data.Text1.end(), '\n'), 8);
+  s.clearData();
+  EXPECT_TRUE(s.data.Text1.empty());
+}
+
+TEST_F(NodeTools, MarkDrawsAtTheCellAsCanvasOffsets) {
+  s.cells[4] = {10, 20, 0, 0, 1};
+  s.progress.Text1 = "4";
+  ASSERT_TRUE(s.markNode().ok());
+  EXPECT_EQ(s.surface.Visible().at(402, 320), (Rgb{0, 255, 0}));  // centre (390, 300) plus (10, 20), radius 2
+}
+
+}  // namespace
+}  // namespace veltrin
