@@ -72,7 +72,7 @@ void BareFrameLoop(benchmark::State& st) {
       const char c = design[i - 1];
       switch (c) {
         case 'a':
-          TakeStep(f, 50, stages, i > 1 ? design[i - 2] : '\0', design, i, values);
+          TakeStep(f, 50, stages, FrameTurnBefore(design, i, values));
           f.stepOrigin = f.position;
           f.lastTipX = f.tipX;
           f.lastTipY = f.tipY;

@@ -35,6 +35,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (plan.seed) options.seed = *plan.seed;
   Studio studio(std::move(options));
   if (Status s = studio.home.Prepare(); !s.ok()) return Refused(err, s);
+  studio.refreshFileLists();
 
   std::stable_sort(plan.setters.begin(), plan.setters.end(),
                    [](const BatchPlan::Setter& a, const BatchPlan::Setter& b) { return a.phase < b.phase; });

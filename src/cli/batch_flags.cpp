@@ -1,5 +1,8 @@
 // The flags of veltrin-batch.
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -235,8 +238,91 @@ FlagSpec SaveImageFlag(const char* name, const char* help, Status (Studio::*pres
           }};
 }
 
+FlagSpec StarFlag(const char* name, const char* help, std::string DesignState::*rule) {
+  return TextFlag(name, help, Phase::Options, [rule](Studio& s, const std::string& v) { s.state.*rule = v; });
+}
+
+// A name from a file list of the Grammars folder, or else a path to a file.
+std::optional<std::filesystem::path> PickFile(Studio& s, FileList& list, const std::string& name, bool grammarList) {
+  auto it = std::find(list.Names.begin(), list.Names.end(), name);
+  if (it != list.Names.end()) {
+    const int index = static_cast<int>(it - list.Names.begin());
+    if (grammarList) s.clickFile1(index);
+    else s.clickFile2(index);
+    return std::nullopt;
+  }
+  return std::filesystem::path(name);
+}
+
 std::vector<FlagSpec> MakeFlags() {
   std::vector<FlagSpec> f;
+  // --- Grammar files.
+  f.push_back({"--grammar", "NAME|PATH", "load a grammar: NAME from the grammar list, or a file's path",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--grammar", v, "a grammar file");
+                 p.SetChecked(Phase::GrammarFile, [v](Studio& s) -> Status {
+                   auto path = PickFile(s, s.grammar.File1, v, true);
+                   return path ? s.loadGrammarFrom(*path) : s.loadGrammar();
+                 });
+                 return {};
+               }});
+  f.push_back({"--save-grammar", "NAME", "save the grammar as Grammars/NAME once every box is set",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--save-grammar", v, "a file name");
+                 p.SetChecked(Phase::SaveGrammar, [v](Studio& s) {
+                   s.grammar.Text11 = v;
+                   return s.saveGrammar();
+                 });
+                 return {};
+               }});
+  f.push_back({"--save-sub", "NAME", "tick \"Save SubSystem\": the expanded string is saved as Grammars/NAME",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--save-sub", v, "a file name");
+                 p.Set(Phase::GrammarBoxes, [v](Studio& s) {
+                   s.grammar.SubNameText = v;
+                   s.grammar.TextSubS = v;
+                   s.grammar.Check3 = true;
+                   s.clickCheck3();
+                 });
+                 return {};
+               }});
+  f.push_back({"--load-sub", "A:NAME|B:NAME", "load a sub-system into slot A or B: NAME from the list, or a path",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.size() < 3 || (v[0] != 'A' && v[0] != 'B') || v[1] != ':') {
+                   return Bad("--load-sub", v, "A:NAME or B:NAME");
+                 }
+                 p.SetChecked(Phase::SubSystems, [v](Studio& s) -> Status {
+                   auto path = PickFile(s, s.grammar.File2, v.substr(2), false);
+                   if (v[0] == 'A') s.pressSubA();
+                   else s.pressSubB();
+                   return path ? s.loadSubSystemFrom(*path) : s.loadSubSystem();
+                 });
+                 return {};
+               }});
+  f.push_back({"--sub-size", "A:V|B:V", "the size bar (1..170) with the Controls palette's A or B selected",
+               [](Plan& p, const std::string& v) -> std::string {
+                 auto size = v.size() > 2 ? IntegerValue(v.substr(2), 1, 170) : std::nullopt;
+                 if ((v[0] != 'A' && v[0] != 'B') || v[1] != ':' || !size) {
+                   return Bad("--sub-size", v, "A:V or B:V with V from 1 to 170");
+                 }
+                 p.SetChecked(Phase::SubSizes, [slotA = v[0] == 'A', size = static_cast<int>(*size)](Studio& s) -> Status {
+                   if (!(slotA ? s.controls.CommandAEnabled : s.controls.CommandBEnabled)) {
+                     return Status::Fail(std::string("The Controls palette's ") + (slotA ? "A" : "B") +
+                                         " button is disabled until a sub-system is loaded into it (--load-sub).");
+                   }
+                   // Pressing A or B puts the sub-system's angle on the angle bar; the batch puts
+                   // the bar back, so that --sub-size changes nothing but the sub-system's size.
+                   const int angleBar = s.controls.HSAngle.Value;
+                   if (slotA) s.pressA();
+                   else s.pressB();
+                   s.setSizeBar(size);
+                   s.pressLS();
+                   s.setAngleBar(angleBar);
+                   return {};
+                 });
+                 return {};
+               }});
+
   // --- Grammar window boxes.
   f.push_back(TextFlag("--axiom", "the axiom (TextAxioma)", Phase::GrammarBoxes,
                        [](Studio& s, const std::string& v) { s.grammar.TextAxioma = v; }));
@@ -318,6 +404,11 @@ std::vector<FlagSpec> MakeFlags() {
   f.push_back(AutoFlag("--auto-size", "tick \"Auto size inc/decrease\" with direction + or -", true));
   f.push_back(AutoFlag("--auto-angle", "tick \"Auto angle inc/decrease\" with direction + or -", false));
 
+  f.push_back(StarFlag("--star-a", "replacement of * after a (Text2)", &DesignState::ParamRuleA));
+  f.push_back(StarFlag("--star-b", "replacement of * after b (Text6)", &DesignState::ParamRuleB));
+  f.push_back(StarFlag("--star-pg", "replacement of * after p or g (Text7)", &DesignState::ParamRulePG));
+  f.push_back(StarFlag("--star-sub-a", "replacement of * after A (Text8)", &DesignState::ParamRuleSubA));
+  f.push_back(StarFlag("--star-sub-b", "replacement of * after B (Text9)", &DesignState::ParamRuleSubB));
   f.push_back(ObjectBoxFlag("--object-p", 'p'));
   f.push_back(ObjectBoxFlag("--object-g", 'g'));
   f.push_back({"--image", "FILE", "load an uncompressed 24-bit TGA as the input image",
@@ -443,6 +534,15 @@ std::vector<FlagSpec> MakeFlags() {
                  p.after.push_back([v](Studio& s, std::ostream&) {
                    std::vector<uint8_t> bytes = EncodeBmp(s.surface.Visible());
                    return WriteFileAtomically(v, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                 });
+                 return {};
+               }});
+  f.push_back({"--save-string", "NAME", "after the walk: \"Save LSystem string\" as Grammars/NAME",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--save-string", v, "a file name");
+                 p.after.push_back([v](Studio& s, std::ostream&) {
+                   s.grammar.Text3 = v;
+                   return s.saveLSystemString();
                  });
                  return {};
                }});

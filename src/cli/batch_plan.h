@@ -24,8 +24,10 @@ enum class Phase {
   Image = 35,         // --image: a load is what enables the options window's Z-buffer box
   Options = 40,       // the options window's fields
   ImageOptions = 45,  // --zbuffer, --affect-size, --affect-zbuffer, taken as "Submit and close" would
-  SubSystems = 50,    // --load-sub, then --sub-size
+  SubSystems = 50,    // --load-sub
+  SubSizes = 55,      // --sub-size, once the sub-systems are loaded
   Palettes = 60,      // Controls and Display palettes
+  SaveGrammar = 65,   // --save-grammar: saves what the boxes now show
   AfterLaunch = 70,   // FROM and TO: the launch sets them to 0 and All, so they come after it
 };
 

@@ -28,9 +28,17 @@ Status Studio::runExpansion(ExpansionMode mode) {
   state.ObjectCounter = 0;
 
   if (text.size() < kInfoBoxLimit) canvas.Text1 = text;
+  Status saved;
+  if (state.SaveSubSystem) saved = saveSubSystemFile(deterministic ? grammar.SubNameText : grammar.TextSubS, text);
   display.Text4 = std::to_string(text.size());
   Status walked = walk(text);
   noteLengthCuts(rewriter.LengthCuts());
+  if (!saved.ok()) {
+    // The walk cleared the strip: say it again where it stays.
+    messages.BreakLine();
+    messages.PrintLine(saved.error());
+    return saved;
+  }
   return walked;
 }
 

@@ -14,6 +14,7 @@ Studio::Studio(StudioOptions options)
   design.Visible = design.Enabled = true;
   canvas.Visible = canvas.Enabled = true;
   InitDesignState();
+  refreshFileLists();
 }
 
 void Studio::InitDesignState() {

@@ -124,6 +124,24 @@ class Studio {
   Status listCells();           // "Print "
   void clearData();             // "clear"
 
+  // --- Grammar window: files, lists and small buttons ----------------------------------------
+  // Fills File1 ("*.cad") and File2 ("*.sub") from the Grammars folder, sorted by name.
+  void refreshFileLists();
+  void clickFile1(int index);  // the grammar file name box Text11 takes the name
+  void clickFile2(int index);  // the sub-system name box TextSubS takes the name
+  void clickList1(int index);  // an object of a: TextPa shows its caption
+  void clickList2(int index);
+  void copyDownA();            // Command18: Text1A..Text6A := Text0A
+  void copyDownB();            // Command19
+  Status saveGrammar();        // "Save grammar"
+  Status loadGrammar();        // "Load grammar", the file selected in File1
+  Status loadGrammarFrom(const std::filesystem::path& path);
+  void pressSubA();            // "A" under the sub-system list
+  void pressSubB();            // "B"
+  Status loadSubSystem();      // "Load SubSystem", the file selected in File2
+  Status loadSubSystemFrom(const std::filesystem::path& path);
+  Status saveLSystemString();  // File > "Save LSystem string"
+
   // --- Grammar window check boxes -----------------------------------------------------------
   void clickCheck1();  // " Save POVRay .POV", after the tick changed
   void clickCheck2();  // "Save MaxScript .ms"
@@ -176,6 +194,10 @@ class Studio {
   friend class StudioWalkHost;
   Status runExpansion(ExpansionMode mode);
   void ensureOptionsCreated();
+  // Saves the string of a run as a sub-system file (a rewriting run's step 7).
+  Status saveSubSystemFile(const std::string& name, const std::string& text);
+  // A refusal: clear the strip, beep, say why.
+  Status refuse(const std::string& message);
   void clearOutputImage() { outputImage.Whiten(); }
   void refreshImageWindow(ImageWindow& window);
   // Reports a failed write in the message strip and hands the failure on.

@@ -143,8 +143,17 @@ double LookBackTurn(const std::string& text, size_t i, double t, const TurnValue
   return sum;
 }
 
-void TakeStep(TurtleFrame& f, double L, const StageTable& stages, char previous, const std::string& text, size_t i,
-              const TurnValues& values) {
+FrameTurn FrameTurnBefore(const std::string& text, size_t i, const TurnValues& values) {
+  FrameTurn turn;
+  double t = 0;
+  if (i >= 2 && i <= text.size() + 1 && TurnValue(text[i - 2], values, &t)) {
+    turn.follows = true;
+    turn.degrees = LookBackTurn(text, i, t, values);
+  }
+  return turn;
+}
+
+void TakeStep(TurtleFrame& f, double L, const StageTable& stages, const FrameTurn& frameTurn) {
   const double d = (f.stepCorrection + L) * f.directionSign;
   if (f.stageCount == 0 || (f.stageCount == 1 && f.firstStageStep)) {
     // Cases A and B: carry the frame along the heading.
@@ -180,11 +189,10 @@ void TakeStep(TurtleFrame& f, double L, const StageTable& stages, char previous,
     f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
     const RotationStage& stage = stages[1];
     const AxisLine* line = StageLine(f, stage.letter);
-    double t = 0;
-    if (!TurnValue(previous, values, &t)) {
+    const double t = frameTurn.degrees;
+    if (!frameTurn.follows) {
       if (line) f.position = RotateAboutAxis(*line, f.position, stage.Turn());
     } else {
-      t = LookBackTurn(text, i, t, values);
       if (line) {
         const AxisLine about = *line;
         f.position = RotateAboutAxis(about, f.position, stage.Turn());

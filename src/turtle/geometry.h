@@ -87,10 +87,18 @@ bool TurnValue(char c, const TurnValues& values, double* turn);
 // (from 1) of the step symbol, t the value of the turn character at i - 1.
 double LookBackTurn(const std::string& text, size_t i, double t, const TurnValues& values);
 
-// Moves the frame by one step of length L. previous, text and i are read only when exactly
-// one stage is open and the step follows a turn character.
-void TakeStep(TurtleFrame& frame, double L, const StageTable& stages, char previous, const std::string& text,
-              size_t i, const TurnValues& values);
+// The turn that the turn characters right before a step give the frame: whether the step
+// follows a turn character, and the sum LookBackTurn finds.
+struct FrameTurn {
+  bool follows = false;
+  double degrees = 0;
+};
+// The frame turn of the step symbol at index i (from 1) of text.
+FrameTurn FrameTurnBefore(const std::string& text, size_t i, const TurnValues& values);
+
+// Moves the frame by one step of length L. The frame turn is used only when exactly one stage
+// is open (case C).
+void TakeStep(TurtleFrame& frame, double L, const StageTable& stages, const FrameTurn& turn);
 
 // Vector operations. A rotation about a line of length 0, or by an angle that is not finite,
 // leaves the point as it is; no operation lets a value that is not finite into its result.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "turtle/subsystem_walk.h"
 
 namespace veltrin {
 
@@ -69,6 +70,8 @@ class Walker {
           case ':': Decrease(); break;
           case '|': Increase(); break;
           case '#': BackToBaseSize(); break;
+          case 'A': SubSystem('A', text, i); break;
+          case 'B': SubSystem('B', text, i); break;
           case 'i': {
             Status answered = Interactive(text, i);
             if (!answered.ok()) {
@@ -115,6 +118,7 @@ class Walker {
     ignoredOpen_ = 0;
     subSizeA_ = s_.Slot(SlotId::A).SubSize;
     subSizeB_ = s_.Slot(SlotId::B).SubSize;
+    subCorrection_ = 0;
   }
 
   void End(const std::string& stopReason) {
@@ -172,7 +176,7 @@ class Walker {
 
   void ObjectStep(char symbol, const std::string& text, size_t i) {
     ListInfo(symbol);
-    TakeStep(f_, s_.Size, m_.stages, i > 1 ? text[i - 2] : '\0', text, i, Values());
+    TakeStep(f_, s_.Size, m_.stages, FrameTurnBefore(text, i, Values()));
     Markers();
     if (symbol != 'F') {
       if (s_.DrawFrom <= s_.ObjectCounter && s_.ObjectCounter <= s_.DrawTo) {
@@ -200,7 +204,7 @@ class Walker {
     }
     const double kept = s_.Size;
     s_.Size = s_.SpaceValue;
-    TakeStep(f_, s_.SpaceValue, m_.stages, i > 1 ? text[i - 2] : '\0', text, i, Values());
+    TakeStep(f_, s_.SpaceValue, m_.stages, FrameTurnBefore(text, i, Values()));
     Markers();
     FinishStep('f');
     s_.Size = kept;
@@ -334,6 +338,50 @@ class Walker {
 
   void BackToBaseSize() { ChangeSize(s_.BaseSize); }
 
+  // --- Sub-systems -----------------------------------------------------------------------
+
+  void SubSystem(char letter, const std::string& text, size_t i) {
+    const SubSystemSlot& slot = s_.Slot(letter == 'A' ? SlotId::A : SlotId::B);
+    const double local = letter == 'A' ? subSizeA_ : subSizeB_;
+    const double other = letter == 'A' ? subSizeB_ : subSizeA_;
+    if (m_.contextSymbol != letter) subCorrection_ = (s_.Size - local) / 2;
+    if (m_.contextSymbol == (letter == 'A' ? 'B' : 'A')) subCorrection_ = (other - local) / 2;
+    const FrameTurn turn = FrameTurnBefore(text, i, Values());
+
+    std::string expanded = ApplyStarRules(slot.SubSystemString, m_.contextSymbol, s_);
+    if (expanded.size() > c_.symbolLimit) {
+      Note(saidSubTooLong_, " A sub-system with its star rules would pass " + std::to_string(c_.symbolLimit) +
+                                " symbols: it is not drawn.");
+      expanded.clear();
+    }
+    c_.messages.Clear();
+    c_.messages.Print("SubSystem= " + expanded + " ");
+    SubSystemWalk walk{expanded, slot.SubObjectKinds, local, f_, m_.stages, turnX_, turnY_, turnZ_, subCorrection_,
+                       turn, [this](const std::string& text) { Note(saidSubLimits_, text); }};
+    const SubSystemEnd end = InterpretSubSystem(walk, c_.drawer, s_);
+
+    f_.position = end.lastPosition;
+    for (Vec3* p : {&f_.tipX, &f_.tipY, &f_.tipZ, &f_.lastTipX, &f_.lastTipY, &f_.lastTipZ}) {
+      *p = OffsetPoint(f_.stepOrigin, f_.position, *p);
+    }
+    TranslateBox(f_.stepOrigin, f_.position, f_.box);
+    if (turn.follows) {
+      const char stage = m_.stages[f_.stageCount].letter;
+      const AxisLine* line = stage == 'P' ? &f_.axisZ : stage == 'T' ? &f_.axisY : stage == 'D' ? &f_.axisX : nullptr;
+      if (line) {
+        const AxisLine about = *line;
+        f_.tipX = RotateAboutAxis(about, f_.tipX, turn.degrees);
+        f_.tipY = RotateAboutAxis(about, f_.tipY, turn.degrees);
+        f_.tipZ = RotateAboutAxis(about, f_.tipZ, turn.degrees);
+        RotateBox(about, f_.box, turn.degrees);
+      }
+    }
+    f_.stepOrigin = end.lastStepOrigin;
+    f_.stepCorrection = (slot.SubSize - s_.Size) / 2;
+    m_.contextSymbol = letter;
+    subCorrection_ = 0;
+  }
+
   // --- Interactive input -----------------------------------------------------------------
 
   Status Interactive(std::string& text, size_t i) {
@@ -375,7 +423,9 @@ class Walker {
   int depth_ = 0;
   int ignoredOpen_ = 0;
   double subSizeA_ = 0, subSizeB_ = 0;
+  double subCorrection_ = 0;
   bool saidCellsFull_ = false, saidStages_ = false, saidBranches_ = false, saidUnopened_ = false;
+  bool saidSubTooLong_ = false, saidSubLimits_ = false;
 };
 
 }  // namespace

@@ -251,3 +251,77 @@ TEST_F(BatchFiles, AnImageLiftsTheExportedObjects) {
 
 }  // namespace
 }  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+struct BatchGrammars : ::testing::Test {
+  test::ScratchDir dir;
+  std::string home = (dir / "home").string();
+  test::BatchRun Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--home", home});
+    return test::RunBatchInProcess(args);
+  }
+  static std::string Example(const std::string& name) { return std::string(VELTRIN_SOURCE_DIR) + "/examples/grammars/" + name; }
+};
+
+TEST_F(BatchGrammars, GrammarFilesGoFirstAndFlagsOverrideThem) {
+  auto saved = Run({"--axiom", "ab", "--rule-a", "0=aa", "--save-grammar", "mine.cad"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  auto byName = Run({"--iterations", "1", "--print-string", "--grammar", "mine.cad"});
+  EXPECT_EQ(byName.out, "aab\n");
+  auto overridden = Run({"--axiom", "ba", "--grammar", "mine.cad", "--iterations", "1", "--print-string"});
+  EXPECT_EQ(overridden.out, "baa\n");
+  auto byPath = Run({"--grammar", home + "/Grammars/mine.cad", "--print-string"});
+  EXPECT_EQ(byPath.out, "ab\n");
+  auto missing = Run({"--grammar", "none.cad"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("Nothing was changed."), std::string::npos);
+}
+
+TEST_F(BatchGrammars, SubSystemsSaveLoadAndPlace) {
+  ASSERT_EQ(Run({"--axiom", "aaa", "--save-sub", "three.sub"}).status, 0);
+  ASSERT_EQ(Run({"--axiom", "a*a", "--save-sub", "star.sub", "--object-a", "2"}).status, 0);
+  auto run = Run({"--axiom", "aAaBa", "--load-sub", "A:three.sub", "--load-sub", "B:star.sub", "--star-a", "F",
+                  "--sub-size", "A:20", "--cells", "--messages"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\nSubSystem= aFa 3 objects ramas:  0  OK!\n");
+  auto refused = Run({"--axiom", "a", "--sub-size", "B:20"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("disabled until a sub-system is loaded"), std::string::npos);
+  auto invalid = Run({"--axiom", "a", "--load-sub", "C:three.sub"});
+  EXPECT_EQ(invalid.status, 2);
+}
+
+TEST_F(BatchGrammars, TheStringFile) {
+  auto run = Run({"--axiom", "abc", "--save-string", "s.lsy"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(test::ReadFile(dir / "home/Grammars/s.lsy"), "abc\r\n");
+}
+
+TEST_F(BatchGrammars, EveryExampleLoadsExpandsAndWalks) {
+  const std::string e = std::string(VELTRIN_SOURCE_DIR) + "/examples/grammars/";
+  const std::vector<std::vector<std::string>> examples = {
+      {"--grammar", e + "tree.cad", "--iterations", "4"},
+      {"--grammar", e + "spiral.cad", "--iterations", "3", "--object-a", "3"},
+      {"--grammar", e + "cube-of-cubes.cad", "--iterations", "2", "--object-a", "11", "--pov", "cubes"},
+      {"--grammar", e + "stochastic-bush.cad", "--mode", "stochastic", "--iterations", "5"},
+      {"--grammar", e + "context-fork.cad", "--mode", "context", "--context-on-a", "0", "--context-on-a", "1",
+       "--context-on-a", "2", "--context-on-a", "3", "--iterations", "4"},
+      {"--grammar", e + "garden.cad", "--load-sub", "A:" + e + "flower.sub", "--load-sub", "B:" + e + "branch.sub",
+       "--star-a", "bbb", "--pov", "garden"},
+  };
+  const std::vector<std::string> expected = {"256 objects ramas:  170  OK!", "128 objects ramas:  0  OK!",
+                                             "125 objects ramas:  30  OK!", "",
+                                             "44 objects ramas:  6  OK!", "6 objects ramas:  0  OK!"};
+  for (size_t k = 0; k < examples.size(); ++k) {
+    auto args = examples[k];
+    args.push_back("--messages");
+    auto run = Run(args);
+    EXPECT_EQ(run.status, 0) << args[1] << ": " << run.err;
+    EXPECT_NE(run.out.find(expected[k]), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace veltrin

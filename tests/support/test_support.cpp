@@ -60,6 +60,7 @@ StudioFixture::StudioFixture(size_t symbolLimit)
         return o;
       }()) {
   studio.home.Prepare();
+  studio.refreshFileLists();
 }
 
 std::string CompareWithGolden(const std::string& actual, const std::string& goldenName) {

@@ -40,6 +40,9 @@ struct StudioFixture {
 // the expected file and returns a description of the first difference.
 std::string CompareWithGolden(const std::string& actual, const std::string& goldenName);
 
+// A file of tests/data.
+inline std::filesystem::path VeltrinData(const std::string& name) { return std::filesystem::path(VELTRIN_TEST_DATA) / name; }
+
 // Joins lines with CR LF after each.
 std::string CrLf(const std::vector<std::string>& lines);
 

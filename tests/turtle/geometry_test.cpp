@@ -85,7 +85,7 @@ struct Stepping : ::testing::Test {
     stages[0] = {'n', 0, 0, 0};
   }
   void Step(const std::string& text, size_t i) {
-    TakeStep(f, 50, stages, i > 1 ? text[i - 2] : '\0', text, i, values);
+    TakeStep(f, 50, stages, FrameTurnBefore(text, i, values));
     f.stepOrigin = f.position;
     f.lastTipX = f.tipX;
     f.lastTipY = f.tipY;
