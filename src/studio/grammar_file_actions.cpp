@@ -225,9 +225,14 @@ Status Studio::saveSubSystemFile(const std::string& name, const std::string& tex
     return refuse(" The sub-system was not saved: it has no file name. Pick or type one in the Grammar window.");
   }
   const auto path = HomeFolder::In(home.Grammars(), name);
-  SubSystemFileContent c{text,       double{state.RulesA.ObjectKind}, double{state.RulesB.ObjectKind},
-                         double{state.ObjectKindP}, state.Size,       state.Decay,
-                         state.Angle};
+  SubSystemFileContent c;
+  c.text = text;
+  c.kindA = state.RulesA.ObjectKind;
+  c.kindB = state.RulesB.ObjectKind;
+  c.kindP = state.ObjectKindP;
+  c.size = state.Size;
+  c.decay = state.Decay;
+  c.angle = state.Angle;
   auto lines = SubSystemFileLines(c);
   if (!lines.ok()) return refuse(" The sub-system was not saved: " + lines.error() + ".");
   if (Status s = reportWrite(WriteFileAtomically(path, Joined(*lines))); !s.ok()) return s;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "support/test_support.h"
 
@@ -34,8 +33,9 @@ struct SubSystems : ::testing::Test {
   std::vector<std::string> Spheres() {
     std::string pov = ReadFile(s.home.Objects() / "subs.pov");
     std::vector<std::string> out;
-    std::regex centre("  <([^>]*)>,");
-    for (std::sregex_iterator it(pov.begin(), pov.end(), centre), end; it != end; ++it) out.push_back((*it)[1]);
+    for (size_t at = pov.find("  <"); at != std::string::npos; at = pov.find("  <", at + 1)) {
+      out.push_back(pov.substr(at + 3, pov.find('>', at) - at - 3));
+    }
     return out;
   }
   void PovOn() {
