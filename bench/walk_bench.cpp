@@ -73,11 +73,7 @@ void BareFrameLoop(benchmark::State& st) {
       switch (c) {
         case 'a':
           TakeStep(f, 50, stages, FrameTurnBefore(design, i, values));
-          f.stepOrigin = f.position;
-          f.lastTipX = f.tipX;
-          f.lastTipY = f.tipY;
-          f.lastTipZ = f.tipZ;
-          f.stepCorrection = 0;
+          EndStep(f);
           break;
         case 'P':
           f.stageCount = 1;

@@ -45,42 +45,25 @@ void Studio::setAngleBar(double v) {
   controls.TextAngle = "Angle: " + std::to_string(controls.HSAngle.Value);
 }
 
-namespace {
-struct SystemChoice {
-  int16_t target;
-  const char* sizeText;
-  const char* angleText;
-};
-}  // namespace
-
-void Studio::pressLS() {
-  controls.Selected = 0;
-  state.SizeTarget = 0;
-  setSizeBar(RoundHalfEven(state.Size));
-  setAngleBar(RoundHalfEven(state.Angle));
-  controls.TextSize = "Size: " + std::to_string(controls.HSSize.Value);
-  controls.TextAngle = "Angle: " + std::to_string(controls.HSAngle.Value);
+void Studio::selectSizeTarget(int16_t target) {
+  controls.Selected = target;
+  state.SizeTarget = target;
+  const char* suffix = target == 1 ? "A" : target == 2 ? "B" : "";
+  if (target == 0) {
+    setSizeBar(RoundHalfEven(state.Size));
+    setAngleBar(RoundHalfEven(state.Angle));
+  } else {
+    const SubSystemSlot& slot = state.Slot(target == 1 ? SlotId::A : SlotId::B);
+    setSizeBar(RoundHalfEven(slot.SubSize));
+    setAngleBar(RoundHalfEven(slot.SubAngle));
+  }
+  controls.TextSize = std::string("Size") + suffix + ": " + std::to_string(controls.HSSize.Value);
+  controls.TextAngle = std::string("Angle") + suffix + ": " + std::to_string(controls.HSAngle.Value);
 }
 
-void Studio::pressA() {
-  controls.Selected = 1;
-  state.SizeTarget = 1;
-  const SubSystemSlot& slot = state.Slot(SlotId::A);
-  setSizeBar(RoundHalfEven(slot.SubSize));
-  setAngleBar(RoundHalfEven(slot.SubAngle));
-  controls.TextSize = "SizeA: " + std::to_string(controls.HSSize.Value);
-  controls.TextAngle = "AngleA: " + std::to_string(controls.HSAngle.Value);
-}
-
-void Studio::pressB() {
-  controls.Selected = 2;
-  state.SizeTarget = 2;
-  const SubSystemSlot& slot = state.Slot(SlotId::B);
-  setSizeBar(RoundHalfEven(slot.SubSize));
-  setAngleBar(RoundHalfEven(slot.SubAngle));
-  controls.TextSize = "SizeB: " + std::to_string(controls.HSSize.Value);
-  controls.TextAngle = "AngleB: " + std::to_string(controls.HSAngle.Value);
-}
+void Studio::pressLS() { selectSizeTarget(0); }
+void Studio::pressA() { selectSizeTarget(1); }
+void Studio::pressB() { selectSizeTarget(2); }
 
 // --- Display palette -------------------------------------------------------------------------
 

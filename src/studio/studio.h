@@ -194,6 +194,8 @@ class Studio {
   friend class StudioWalkHost;
   Status runExpansion(ExpansionMode mode);
   void ensureOptionsCreated();
+  // "LS", "A" or "B": which system the size bar sets (0 main, 1 A, 2 B).
+  void selectSizeTarget(int16_t target);
   // Saves the string of a run as a sub-system file (a rewriting run's step 7).
   Status saveSubSystemFile(const std::string& name, const std::string& text);
   // A refusal: clear the strip, beep, say why.

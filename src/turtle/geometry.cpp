@@ -143,6 +143,14 @@ double LookBackTurn(const std::string& text, size_t i, double t, const TurnValue
   return sum;
 }
 
+void EndStep(TurtleFrame& f) {
+  f.stepOrigin = f.position;
+  f.lastTipX = f.tipX;
+  f.lastTipY = f.tipY;
+  f.lastTipZ = f.tipZ;
+  f.stepCorrection = 0;
+}
+
 FrameTurn FrameTurnBefore(const std::string& text, size_t i, const TurnValues& values) {
   FrameTurn turn;
   double t = 0;

@@ -100,6 +100,10 @@ FrameTurn FrameTurnBefore(const std::string& text, size_t i, const TurnValues& v
 // is open (case C).
 void TakeStep(TurtleFrame& frame, double L, const StageTable& stages, const FrameTurn& turn);
 
+// What the caller of TakeStep does after every step: the step origin and the last tips move
+// to where the step ended, and the step correction is used up.
+void EndStep(TurtleFrame& frame);
+
 // Vector operations. A rotation about a line of length 0, or by an angle that is not finite,
 // leaves the point as it is; no operation lets a value that is not finite into its result.
 Vec3 RotateAboutAxis(const AxisLine& line, const Vec3& p, double degrees);

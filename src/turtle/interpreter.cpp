@@ -166,11 +166,7 @@ class Walker {
   }
 
   void FinishStep(char symbol) {
-    f_.stepOrigin = f_.position;
-    f_.lastTipX = f_.tipX;
-    f_.lastTipY = f_.tipY;
-    f_.lastTipZ = f_.tipZ;
-    f_.stepCorrection = 0;
+    EndStep(f_);
     m_.contextSymbol = symbol;
   }
 

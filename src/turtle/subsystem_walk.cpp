@@ -109,10 +109,7 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignSt
             drawer.ExportLadder(kind - 15, f.position, w.turnX, w.turnY, w.turnZ, w.size);
           }
         }
-        f.stepOrigin = f.position;
-        f.lastTipX = f.tipX;
-        f.lastTipY = f.tipY;
-        f.lastTipZ = f.tipZ;
+        EndStep(f);
         w.subCorrection = 0;
         break;
       }

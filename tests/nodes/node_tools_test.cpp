@@ -42,7 +42,9 @@ TEST(Intersections, MatchTheRuleForEveryPair) {
     EXPECT_EQ(got.count, Pairwise(cells, n, s).size());
     for (size_t i = 0; i < n; ++i) {
       const bool listed = std::find(expected.begin(), expected.end(), cells[i].stringPosition) != expected.end();
-      if (listed) EXPECT_EQ(cells[i].mark, 1);
+      if (listed) {
+        EXPECT_EQ(cells[i].mark, 1);
+      }
     }
   }
 }

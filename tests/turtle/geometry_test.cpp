@@ -86,11 +86,7 @@ struct Stepping : ::testing::Test {
   }
   void Step(const std::string& text, size_t i) {
     TakeStep(f, 50, stages, FrameTurnBefore(text, i, values));
-    f.stepOrigin = f.position;
-    f.lastTipX = f.tipX;
-    f.lastTipY = f.tipY;
-    f.lastTipZ = f.tipZ;
-    f.stepCorrection = 0;
+    EndStep(f);
   }
   // The home box moved to centre and turned by degrees about the vertical line through pivot.
   static TurtleBox TurnedBox(const Vec3& centre, double degrees, const Vec3& pivot) {
