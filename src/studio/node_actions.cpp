@@ -13,9 +13,6 @@ Status Studio::checkIntersections() {
   std::string line = "  Intersecciones: " + PrintedNumber(static_cast<double>(intersections.count)) + " Objects: ";
   for (int32_t p : intersections.listed) line += PrintedNumber(p) + " ";
   messages.Print(line);
-  if (intersections.listed.size() < intersections.count) {
-    messages.Print(" (the list keeps the first " + std::to_string(kIntersectionListSize) + ") ");
-  }
   // Every close object becomes a plain step; marks show them in the listing.
   std::string changed = state.SystemString;
   for (int32_t p : intersections.closePositions) {
@@ -25,7 +22,14 @@ Status Studio::checkIntersections() {
   surface.ClearSurface();
   state.SystemString = std::move(changed);
   lastWasDeterministic_ = true;
-  return walk(state.SystemString);
+  Status walked = walk(state.SystemString);
+  if (intersections.listed.size() < intersections.count) {
+    // The walk cleared the strip: say where the list was cut once it is done.
+    messages.BreakLine();
+    messages.PrintLine(" The intersection list keeps the first " + std::to_string(kIntersectionListSize) + " of " +
+                       std::to_string(intersections.count) + " positions; every close object was turned into F.");
+  }
+  return walked;
 }
 
 void Studio::listIntersections() {

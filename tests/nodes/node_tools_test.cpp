@@ -97,6 +97,17 @@ TEST_F(NodeTools, CheckTurnsCloseObjectsIntoSteps) {
   EXPECT_EQ(s.state.SystemString, "FFOF[F]F");
 }
 
+TEST_F(NodeTools, ACutListIsSaidAfterTheWalk) {
+  s.grammar.TextAxioma.clear();
+  for (int row = 0; row < 30; ++row) s.grammar.TextAxioma += "aaaaaaaaaaO";  // 30 objects at each place
+  s.launchSystem();
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  ASSERT_TRUE(s.checkIntersections().ok());
+  EXPECT_EQ(s.intersections.listed.size(), kIntersectionListSize);
+  EXPECT_NE(s.messages.LastLine().find("The intersection list keeps the first 2001 of"), std::string::npos);
+  EXPECT_EQ(s.state.SystemString.find('a'), std::string::npos);
+}
+
 TEST_F(NodeTools, ListingBeforeACheckShowsNothing) {
   s.state.SystemString = "abc";
   s.listIntersections();
