@@ -43,6 +43,16 @@ TEST_F(Images, DescriptorZeroStoresTheBottomRowFirst) {
   EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{255, 0, 0}));  // top-left origin: not turned
 }
 
+TEST_F(Images, TheHandWrittenFileLoadsTurned) {
+  s.openLoadImage();
+  s.loadImage.Text1 = test::VeltrinData("tiny_bottom_up.tga").string();
+  ASSERT_TRUE(s.loadInputImage().ok());
+  EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{0, 0, 255}));  // the top row came last in the file
+  EXPECT_EQ(s.inputImage.at(1, 0), (Rgb{255, 255, 255}));
+  EXPECT_EQ(s.inputImage.at(0, 1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(s.inputImage.at(1, 1), (Rgb{0, 255, 0}));
+}
+
 TEST_F(Images, BadFilesAreRefusedAndTheImageStaysWhole) {
   ASSERT_TRUE(Load("good.tga", Tga(0, 2, 2, 2, 0, kPixels)).ok());
   const std::vector<std::pair<std::string, std::string>> bad = {

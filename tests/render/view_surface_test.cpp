@@ -101,6 +101,14 @@ TEST(Bitmap, RowsBottomUpPaddedToFourBytes) {
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 66, b.begin() + 69), (std::vector<uint8_t>{3, 2, 1}));
 }
 
+TEST(Bitmap, MatchesTheHandWrittenFile) {
+  Raster r(3, 2);
+  r.at(0, 0) = {1, 2, 3};
+  r.at(2, 1) = {7, 8, 9};
+  std::vector<uint8_t> b = EncodeBmp(r);
+  EXPECT_EQ(test::CompareWithGolden(std::string(b.begin(), b.end()), "tiny.bmp"), "");
+}
+
 TEST(Bitmap, CanvasSaveIsA24BitFileOfThePersistentImage) {
   test::ScratchDir dir;
   DrawingSurface s;
