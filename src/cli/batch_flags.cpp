@@ -631,10 +631,15 @@ std::string BatchHelp() {
   std::ostringstream out;
   out << "Usage: veltrin-batch [FLAGS]\n"
          "Fills the studio's windows from the flags, launches the system, presses the Design palette's\n"
-         "rewriting button of the chosen mode, walks the string and runs the after-walk actions.\n"
-         "Flags that set boxes are applied in this order, whatever their order on the line: grammar file,\n"
-         "Grammar window boxes, rule tables, options, sub-systems, palettes. After-walk actions run in the\n"
-         "order given. Exit status: 0 done, 1 the studio refused or failed an action, 2 bad usage.\n\n";
+         "rewriting button of the chosen mode, walks the string and runs the after-walk actions.\n\n"
+         "Flags that set boxes are applied in this order, whatever their order on the line: the grammar\n"
+         "file, the Grammar window's boxes, the rule tables, the input image, the options window, the\n"
+         "image options, the sub-systems and their sizes, the palettes, --save-grammar; then the launch,\n"
+         "then --from and --to (the launch resets FROM and TO). After the walk the actions run in the\n"
+         "order given; --print-string and --messages print last. The image options take exactly the\n"
+         "ticks given: \"Affect ZBuffer\" is ticked only by --affect-zbuffer.\n"
+         "Exit status: 0 done, 1 the studio refused or failed an action (its message on stderr),\n"
+         "2 bad usage.\n\n";
   for (const FlagSpec& f : BatchFlags()) {
     std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
     out << head;

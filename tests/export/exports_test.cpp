@@ -117,6 +117,17 @@ TEST_F(Exports, ObjectsOutsideTheRangeAreRecordedButNotDrawn) {
   EXPECT_EQ(pov.find("<400,0,0>"), std::string::npos);
 }
 
+TEST_F(Exports, AllDrawsObjectsZeroToTenThousand) {
+  PovOn("all");
+  Kinds(1, 1, 1, 1);
+  Walk(std::string(10003, 'a'));
+  const std::string pov = Pov("all");
+  size_t spheres = 0;
+  for (size_t at = pov.find("sphere\r\n"); at != std::string::npos; at = pov.find("sphere\r\n", at + 1)) ++spheres;
+  EXPECT_EQ(spheres, 10001u);  // objects 0 to 10000: the 10002nd on is recorded, not drawn
+  EXPECT_EQ(RecordedCells(s.state), 10003u);
+}
+
 TEST_F(Exports, CellExportsOfTheLastWalk) {
   Walk("aFa");
   s.setSizeBar(20);
