@@ -60,7 +60,7 @@ TEST_F(Rewriting, FixedRowsOfTheDeterministicTable) {
       {{"a==", 3}, "F"},    {{"g", 2}, "gggg"},    {{"g=", 1}, "g~"},     {{"h", 1}, "e"},
       {{"hA", 1}, "xA"},    {{"hBh", 1}, "yBe"},   {{"h=", 1}, "h~"},     {{"~~c", 1}, "c"},
       {{"GH(c)", 1}, "GH(c)"}, {{" a ", 1}, " F "}, {{"R)", 1}, ")"},      {{"w", 1}, ""},
-      {{"\xe9a\xff", 1}, "\xe9F\xff"}};
+      {{"\xe9" "a\xff", 1}, "\xe9" "F\xff"}};
   for (auto [in, out] : cases) EXPECT_EQ(Expand(in.first, in.second), out) << in.first << " x" << in.second;
 }
 
