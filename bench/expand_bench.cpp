@@ -21,7 +21,9 @@ struct Grammar {
 };
 
 // Both reach about 100 million symbols.
-Grammar Doubling() { return {"a[+a]a", std::string(680, 'a'), "a[+a]a", 10}; }
+Grammar Doubling() {
+  return {"a[+a]a", std::string(680, 'a'), "a[+a]a", 10};
+}
 Grammar LongRules() {
   return {"long rules", std::string(3, 'a'), "a[+FFFFFFFFFFFFFFFFFFFFFFFF]X[-ffffffffffffffff]a", 20};
 }
@@ -52,7 +54,8 @@ void Expand(benchmark::State& st, Grammar g) {
     benchmark::DoNotOptimize(out.data());
   }
   st.counters["symbols"] = static_cast<double>(symbols);
-  st.counters["symbols/s"] = benchmark::Counter(static_cast<double>(symbols), benchmark::Counter::kIsIterationInvariantRate);
+  st.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(symbols), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // A new string holding a copy of the same number of bytes: what any producer of the result
@@ -63,7 +66,8 @@ void CopyString(benchmark::State& st, Grammar g) {
     std::string copy = source;
     benchmark::DoNotOptimize(copy.data());
   }
-  st.counters["symbols/s"] = benchmark::Counter(static_cast<double>(source.size()), benchmark::Counter::kIsIterationInvariantRate);
+  st.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(source.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // memcpy into a buffer that is already mapped: the floor of the machine.
@@ -74,7 +78,8 @@ void MemcpyWarm(benchmark::State& st, Grammar g) {
     std::memcpy(target.data(), source.data(), source.size());
     benchmark::ClobberMemory();
   }
-  st.counters["symbols/s"] = benchmark::Counter(static_cast<double>(source.size()), benchmark::Counter::kIsIterationInvariantRate);
+  st.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(source.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK_CAPTURE(Expand, doubling, Doubling())->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -32,7 +32,9 @@ const std::string& CachedDesign(int passes) {
   return passes == 9 ? nine : ten;
 }
 
-double Objects(const std::string& s) { return static_cast<double>(std::count(s.begin(), s.end(), 'a')); }
+double Objects(const std::string& s) {
+  return static_cast<double>(std::count(s.begin(), s.end(), 'a'));
+}
 
 void WalkStudio(benchmark::State& st, bool drawRange) {
   const std::string& design = CachedDesign(static_cast<int>(st.range(0)));
@@ -54,8 +56,12 @@ void WalkStudio(benchmark::State& st, bool drawRange) {
   std::filesystem::remove_all(home);
 }
 
-void WalkDrawing(benchmark::State& st) { WalkStudio(st, true); }
-void WalkOutsideRange(benchmark::State& st) { WalkStudio(st, false); }
+void WalkDrawing(benchmark::State& st) {
+  WalkStudio(st, true);
+}
+void WalkOutsideRange(benchmark::State& st) {
+  WalkStudio(st, false);
+}
 
 // The same steps, turns and branch saves as the walk, and nothing else.
 void BareFrameLoop(benchmark::State& st) {
@@ -85,13 +91,16 @@ void BareFrameLoop(benchmark::State& st) {
           turnZ += c == '+' ? 30 : -30;
           stages[f.stageCount].turnZ = turnZ;
           break;
-        case '[': stack.emplace_back(f, turnZ); break;
+        case '[':
+          stack.emplace_back(f, turnZ);
+          break;
         case ']':
           f = stack.back().first;
           turnZ = stack.back().second;
           stack.pop_back();
           break;
-        default: break;
+        default:
+          break;
       }
     }
     benchmark::DoNotOptimize(f.position);

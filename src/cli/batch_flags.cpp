@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/batch_plan.h"
+#include "cli/flag_kinds.h"
 #include "cli/flag_values.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
@@ -17,14 +18,11 @@ namespace {
 
 using Plan = BatchPlan;
 
-std::string Bad(const std::string& flag, const std::string& value, const std::string& expected) {
-  return "bad value for " + flag + ": \"" + value + "\" (expected " + expected + ")";
-}
-
 // --rule-a K=TEXT and --rule-b K=TEXT: the Grammar window's rule boxes of step K.
 FlagSpec RuleFlag(const char* name, char symbol) {
-  return {name, "K=TEXT", symbol == 'a' ? "rule of a for step K (0..6), as typed in Text0A..Text6A"
-                                        : "rule of b for step K (0..6), as typed in Text0B..Text6B",
+  return {name, "K=TEXT",
+          symbol == 'a' ? "rule of a for step K (0..6), as typed in Text0A..Text6A"
+                        : "rule of b for step K (0..6), as typed in Text0B..Text6B",
           [name, symbol](Plan& p, const std::string& v) -> std::string {
             auto kv = IndexedText(v, 0, kSteps - 1);
             if (!kv) return Bad(name, v, "K=TEXT with K from 0 to 6");
@@ -48,21 +46,22 @@ FlagSpec StochasticFlag(const char* name, char symbol) {
 }
 
 FlagSpec ContextFlag(const char* name, char symbol) {
-  return {name, "K:J=LEFT,RIGHT,PRODUCTION",
-          "context rule J (1..5) of step K (0..6); the production may be empty and holds any further commas",
-          [name, symbol](Plan& p, const std::string& v) -> std::string {
-            const std::string expected = "K:J=LEFT,RIGHT,PRODUCTION with K 0..6 and J 1..5";
-            auto step = IndexedText(v, 0, kSteps - 1, ':');
-            if (!step) return Bad(name, v, expected);
-            auto rule = IndexedText(step->second, 1, kContextRules, '=');
-            if (!rule) return Bad(name, v, expected);
-            auto fields = Fields(rule->second, ',', 3);
-            if (!fields) return Bad(name, v, expected);
-            p.Set(Phase::RuleTables, [symbol, k = step->first, j = rule->first, f = *fields](Studio& s) {
-              s.state.Rules(symbol).ContextRules[static_cast<size_t>(k)][static_cast<size_t>(j - 1)] = {f[0], f[1], f[2]};
-            });
-            return {};
-          }};
+  return {
+      name, "K:J=LEFT,RIGHT,PRODUCTION",
+      "context rule J (1..5) of step K (0..6); the production may be empty and holds any further commas",
+      [name, symbol](Plan& p, const std::string& v) -> std::string {
+        const std::string expected = "K:J=LEFT,RIGHT,PRODUCTION with K 0..6 and J 1..5";
+        auto step = IndexedText(v, 0, kSteps - 1, ':');
+        if (!step) return Bad(name, v, expected);
+        auto rule = IndexedText(step->second, 1, kContextRules, '=');
+        if (!rule) return Bad(name, v, expected);
+        auto fields = Fields(rule->second, ',', 3);
+        if (!fields) return Bad(name, v, expected);
+        p.Set(Phase::RuleTables, [symbol, k = step->first, j = rule->first, f = *fields](Studio& s) {
+          s.state.Rules(symbol).ContextRules[static_cast<size_t>(k)][static_cast<size_t>(j - 1)] = {f[0], f[1], f[2]};
+        });
+        return {};
+      }};
 }
 
 FlagSpec ContextOnFlag(const char* name, char symbol) {
@@ -76,21 +75,6 @@ FlagSpec ContextOnFlag(const char* name, char symbol) {
           }};
 }
 
-FlagSpec TextFlag(const char* name, const char* help, Phase phase, std::function<void(Studio&, const std::string&)> set) {
-  return {name, "TEXT", help, [phase, set](Plan& p, const std::string& v) -> std::string {
-            p.Set(phase, [set, v](Studio& s) { set(s, v); });
-            return {};
-          }};
-}
-
-FlagSpec NumberBoxFlag(const char* name, const char* help, std::function<void(Studio&, const std::string&)> set) {
-  return {name, "N", help, [name, set](Plan& p, const std::string& v) -> std::string {
-            if (!RealValue(v)) return Bad(name, v, "a number");
-            p.Set(Phase::GrammarBoxes, [set, v](Studio& s) { set(s, v); });
-            return {};
-          }};
-}
-
 FlagSpec SymbolsFlag(const char* name, const char* help, std::function<std::array<std::string, 6>&(Studio&)> boxes) {
   return {name, "S0,S1,S2,S3,S4,S5", help, [name, boxes](Plan& p, const std::string& v) -> std::string {
             auto f = Fields(v, ',', 6);
@@ -99,24 +83,6 @@ FlagSpec SymbolsFlag(const char* name, const char* help, std::function<std::arra
               auto& b = boxes(s);
               for (size_t i = 0; i < 6; ++i) b[i] = f[i];
             });
-            return {};
-          }};
-}
-
-FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set) {
-  return {name, "V", help, [name, set](Plan& p, const std::string& v) -> std::string {
-            auto x = RealValue(v);
-            if (!x) return Bad(name, v, "a number");
-            p.Set(Phase::Options, [set, x = *x](Studio& s) { set(s, x); });
-            return {};
-          }};
-}
-
-FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set) {
-  return {name, "V", help, [name, min, max, set](Plan& p, const std::string& v) -> std::string {
-            auto x = IntegerValue(v, min, max);
-            if (!x) return Bad(name, v, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-            p.Set(Phase::Palettes, [set, x = static_cast<int>(*x)](Studio& s) { set(s, x); });
             return {};
           }};
 }
@@ -139,16 +105,10 @@ FlagSpec AutoFlag(const char* name, const char* help, bool size) {
           }};
 }
 
-FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write) {
-  return {name, nullptr, help, [write](Plan& p, const std::string&) {
-            p.after.push_back(write);
-            return std::string();
-          }};
-}
-
 FlagSpec ObjectListFlag(const char* name, char symbol) {
-  return {name, "K", symbol == 'a' ? "object of a: row K (0..25) of the Grammar window's list List1"
-                                   : "object of b: row K (0..25) of the list List2",
+  return {name, "K",
+          symbol == 'a' ? "object of a: row K (0..25) of the Grammar window's list List1"
+                        : "object of b: row K (0..25) of the list List2",
           [name, symbol](Plan& p, const std::string& v) -> std::string {
             auto k = IntegerValue(v, 0, kObjectKinds - 1);
             if (!k) return Bad(name, v, "an object number from 0 to 25");
@@ -161,7 +121,8 @@ FlagSpec ObjectListFlag(const char* name, char symbol) {
 }
 
 FlagSpec ObjectBoxFlag(const char* name, char symbol) {
-  return {name, "K", symbol == 'p' ? "object of p, as typed in the options window" : "object of g, as typed in the options window",
+  return {name, "K",
+          symbol == 'p' ? "object of p, as typed in the options window" : "object of g, as typed in the options window",
           [name, symbol](Plan& p, const std::string& v) -> std::string {
             if (!RealValue(v)) return Bad(name, v, "a number");
             p.SetChecked(Phase::Options, [symbol, v](Studio& s) {
@@ -174,8 +135,9 @@ FlagSpec ObjectBoxFlag(const char* name, char symbol) {
 }
 
 FlagSpec ExportFlag(const char* name, bool pov) {
-  return {name, "NAME", pov ? "tick \" Save POVRay .POV\" and write Objects/NAME.pov during the walk"
-                            : "tick \"Save MaxScript .ms\" and write MaxScripts/NAME.ms during the walk",
+  return {name, "NAME",
+          pov ? "tick \" Save POVRay .POV\" and write Objects/NAME.pov during the walk"
+              : "tick \"Save MaxScript .ms\" and write MaxScripts/NAME.ms during the walk",
           [pov](Plan& p, const std::string& v) -> std::string {
             p.Set(Phase::GrammarBoxes, [pov, v](Studio& s) {
               if (pov) {
@@ -196,32 +158,6 @@ FlagSpec ImageTickFlag(const char* name, const char* help, bool BatchPlan::Image
   return {name, nullptr, help, [tick](Plan& p, const std::string&) {
             p.imageTicks.*tick = true;
             p.imageTicks.given = true;
-            return std::string();
-          }};
-}
-
-// The image option ticks, taken together as "Submit and close" takes them.
-Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks) {
-  s.openOptions();
-  if (ticks.zbuffer && !s.options.ZCheckEnabled) {
-    return Status::Fail("The Z-buffer box is disabled until an image is loaded (--image FILE).");
-  }
-  s.options.ZCheck = ticks.zbuffer;
-  s.clickOptionsZCheck();
-  s.options.CheckASize = ticks.affectSize;
-  s.options.CheckAZB = ticks.affectZBuffer;
-  s.state.BitmapZBuffer = s.options.ZCheck;
-  if (s.state.BitmapZBuffer) {
-    if (s.options.CheckAZB) s.state.AffectZBuffer = true;
-    if (s.options.CheckASize) s.state.AffectSize = true;
-  }
-  return {};
-}
-
-// An after-walk action that only presses a button.
-FlagSpec ActionFlag(const char* name, const char* help, Status (Studio::*press)()) {
-  return {name, nullptr, help, [press](Plan& p, const std::string&) {
-            p.after.push_back([press](Studio& s, std::ostream&) { return (s.*press)(); });
             return std::string();
           }};
 }
@@ -247,16 +183,17 @@ std::optional<std::filesystem::path> PickFile(Studio& s, FileList& list, const s
   auto it = std::find(list.Names.begin(), list.Names.end(), name);
   if (it != list.Names.end()) {
     const int index = static_cast<int>(it - list.Names.begin());
-    if (grammarList) s.clickFile1(index);
-    else s.clickFile2(index);
+    if (grammarList)
+      s.clickFile1(index);
+    else
+      s.clickFile2(index);
     return std::nullopt;
   }
   return std::filesystem::path(name);
 }
 
-std::vector<FlagSpec> MakeFlags() {
-  std::vector<FlagSpec> f;
-  // --- Grammar files.
+// Grammar files.
+void AddGrammarFileFlags(std::vector<FlagSpec>& f) {
   f.push_back({"--grammar", "NAME|PATH", "load a grammar: NAME from the grammar list, or a file's path",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--grammar", v, "a grammar file");
@@ -293,8 +230,10 @@ std::vector<FlagSpec> MakeFlags() {
                  }
                  p.SetChecked(Phase::SubSystems, [v](Studio& s) -> Status {
                    auto path = PickFile(s, s.grammar.File2, v.substr(2), false);
-                   if (v[0] == 'A') s.pressSubA();
-                   else s.pressSubB();
+                   if (v[0] == 'A')
+                     s.pressSubA();
+                   else
+                     s.pressSubB();
                    return path ? s.loadSubSystemFrom(*path) : s.loadSubSystem();
                  });
                  return {};
@@ -305,25 +244,30 @@ std::vector<FlagSpec> MakeFlags() {
                  if ((v[0] != 'A' && v[0] != 'B') || v[1] != ':' || !size) {
                    return Bad("--sub-size", v, "A:V or B:V with V from 1 to 170");
                  }
-                 p.SetChecked(Phase::SubSizes, [slotA = v[0] == 'A', size = static_cast<int>(*size)](Studio& s) -> Status {
-                   if (!(slotA ? s.controls.CommandAEnabled : s.controls.CommandBEnabled)) {
-                     return Status::Fail(std::string("The Controls palette's ") + (slotA ? "A" : "B") +
-                                         " button is disabled until a sub-system is loaded into it (--load-sub).");
-                   }
-                   // Pressing A or B puts the sub-system's angle on the angle bar; the batch puts
-                   // the bar back, so that --sub-size changes nothing but the sub-system's size.
-                   const int angleBar = s.controls.HSAngle.Value;
-                   if (slotA) s.pressA();
-                   else s.pressB();
-                   s.setSizeBar(size);
-                   s.pressLS();
-                   s.setAngleBar(angleBar);
-                   return {};
-                 });
+                 p.SetChecked(
+                     Phase::SubSizes, [slotA = v[0] == 'A', size = static_cast<int>(*size)](Studio& s) -> Status {
+                       if (!(slotA ? s.controls.CommandAEnabled : s.controls.CommandBEnabled)) {
+                         return Status::Fail(std::string("The Controls palette's ") + (slotA ? "A" : "B") +
+                                             " button is disabled until a sub-system is loaded into it (--load-sub).");
+                       }
+                       // Pressing A or B puts the sub-system's angle on the angle bar; the batch puts
+                       // the bar back, so that --sub-size changes nothing but the sub-system's size.
+                       const int angleBar = s.controls.HSAngle.Value;
+                       if (slotA)
+                         s.pressA();
+                       else
+                         s.pressB();
+                       s.setSizeBar(size);
+                       s.pressLS();
+                       s.setAngleBar(angleBar);
+                       return {};
+                     });
                  return {};
                }});
+}
 
-  // --- Grammar window boxes.
+// Grammar window boxes.
+void AddGrammarBoxFlags(std::vector<FlagSpec>& f) {
   f.push_back(TextFlag("--axiom", "the axiom (TextAxioma)", Phase::GrammarBoxes,
                        [](Studio& s, const std::string& v) { s.grammar.TextAxioma = v; }));
   f.push_back(RuleFlag("--rule-a", 'a'));
@@ -371,24 +315,30 @@ std::vector<FlagSpec> MakeFlags() {
   f.push_back(ObjectListFlag("--object-b", 'b'));
   f.push_back(ExportFlag("--pov", true));
   f.push_back(ExportFlag("--maxscript", false));
+}
 
-  // --- Rule tables.
+// Rule tables.
+void AddRuleTableFlags(std::vector<FlagSpec>& f) {
   f.push_back(StochasticFlag("--stochastic-a", 'a'));
   f.push_back(StochasticFlag("--stochastic-b", 'b'));
   f.push_back(ContextFlag("--context-a", 'a'));
   f.push_back(ContextFlag("--context-b", 'b'));
   f.push_back(ContextOnFlag("--context-on-a", 'a'));
   f.push_back(ContextOnFlag("--context-on-b", 'b'));
+}
 
-  // --- Options window.
+// Options window.
+void AddEmptyContextFlags(std::vector<FlagSpec>& f) {
   f.push_back(TextFlag("--empty-context", "replacement of h (hText)", Phase::Options,
                        [](Studio& s, const std::string& v) { s.state.EmptyContextText = v; }));
   f.push_back(TextFlag("--empty-context-a", "replacement of h before A (hAText)", Phase::Options,
                        [](Studio& s, const std::string& v) { s.state.EmptyContextTextA = v; }));
   f.push_back(TextFlag("--empty-context-b", "replacement of h before B (hBText)", Phase::Options,
                        [](Studio& s, const std::string& v) { s.state.EmptyContextTextB = v; }));
+}
 
-  // --- Palettes.
+// Palettes.
+void AddIterationFlags(std::vector<FlagSpec>& f) {
   f.push_back({"--iterations", "N", "the Controls palette's iterations bar (0..10)",
                [](Plan& p, const std::string& v) -> std::string {
                  auto n = IntegerValue(v, 0, 10);
@@ -396,9 +346,12 @@ std::vector<FlagSpec> MakeFlags() {
                  p.Set(Phase::Palettes, [n = static_cast<int>(*n)](Studio& s) { s.setIterationsBar(n); });
                  return {};
                }});
+}
 
-  // --- Options window (as "Submit and close" would set them).
-  f.push_back(RealFlag("--fixed-angle", "angle of / and backslash", [](Studio& s, double v) { s.state.FixedAngle = v; }));
+// Options window (as "Submit and close" would set them).
+void AddOptionWindowFlags(std::vector<FlagSpec>& f) {
+  f.push_back(
+      RealFlag("--fixed-angle", "angle of / and backslash", [](Studio& s, double v) { s.state.FixedAngle = v; }));
   f.push_back(RealFlag("--random-angle", "base angle of @", [](Studio& s, double v) { s.state.RandomAngle = v; }));
   f.push_back(RealFlag("--space", "step length of f", [](Studio& s, double v) { s.state.SpaceValue = v; }));
   f.push_back(AutoFlag("--auto-size", "tick \"Auto size inc/decrease\" with direction + or -", true));
@@ -421,19 +374,22 @@ std::vector<FlagSpec> MakeFlags() {
                  });
                  return {};
                }});
-  f.push_back(ImageTickFlag("--zbuffer", "tick \"Use bitmap as Z buffer\" (needs --image)", &BatchPlan::ImageTicks::zbuffer));
+  f.push_back(
+      ImageTickFlag("--zbuffer", "tick \"Use bitmap as Z buffer\" (needs --image)", &BatchPlan::ImageTicks::zbuffer));
   f.push_back(ImageTickFlag("--affect-size", "tick \"Affect Size\": objects grow with the image's brightness",
                             &BatchPlan::ImageTicks::affectSize));
   f.push_back(ImageTickFlag("--affect-zbuffer", "tick \"Affect ZBuffer\": objects are lifted by the brightness",
                             &BatchPlan::ImageTicks::affectZBuffer));
+}
 
-  // --- Controls and Display palettes.
+// Controls and Display palettes.
+void AddPaletteFlags(std::vector<FlagSpec>& f) {
   f.push_back(BarFlag("--size", "the size bar (1..170)", 1, 170, [](Studio& s, int v) { s.setSizeBar(v); }));
   f.push_back(BarFlag("--angle", "the angle bar (0..180)", 0, 180, [](Studio& s, int v) { s.setAngleBar(v); }));
   f.push_back(BarFlag("--decay-bar", "the decay bar (0..90; the decay is a third of it)", 0, 90,
                       [](Studio& s, int v) { s.setDecayBar(v); }));
-  f.push_back(BarFlag("--viewpoint", "the viewpoint bar (50..1900)", 50, 1900,
-                      [](Studio& s, int v) { s.setViewPointBar(v); }));
+  f.push_back(
+      BarFlag("--viewpoint", "the viewpoint bar (50..1900)", 50, 1900, [](Studio& s, int v) { s.setViewPointBar(v); }));
   f.push_back({"--view", "X|Y|Z", "the axis of view", [](Plan& p, const std::string& v) -> std::string {
                  if (v != "X" && v != "Y" && v != "Z") return Bad("--view", v, "X, Y or Z");
                  p.Set(Phase::Palettes, [axis = v[0]](Studio& s) { s.pressViewAxis(axis); });
@@ -462,11 +418,12 @@ std::vector<FlagSpec> MakeFlags() {
                  });
                  return {};
                }});
-  f.push_back({"--from", "N", "the FROM box: first object number drawn", [](Plan& p, const std::string& v) -> std::string {
-                 if (!RealValue(v)) return Bad("--from", v, "a number");
-                 p.Set(Phase::AfterLaunch, [v](Studio& s) { s.display.Text2 = v; });
-                 return {};
-               }});
+  f.push_back(
+      {"--from", "N", "the FROM box: first object number drawn", [](Plan& p, const std::string& v) -> std::string {
+         if (!RealValue(v)) return Bad("--from", v, "a number");
+         p.Set(Phase::AfterLaunch, [v](Studio& s) { s.display.Text2 = v; });
+         return {};
+       }});
   f.push_back({"--to", "N|All", "the TO box: last object number drawn (All: 10000)",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v != "All" && !RealValue(v)) return Bad("--to", v, "a number or All");
@@ -478,14 +435,20 @@ std::vector<FlagSpec> MakeFlags() {
                  p.inputs.push_back(v);
                  return std::string();
                }});
+}
 
-  // --- Run.
+// Run.
+void AddRunFlags(std::vector<FlagSpec>& f) {
   f.push_back({"--mode", "standard|stochastic|context", "the Modes menu: which rewriting button is pressed",
                [](Plan& p, const std::string& v) -> std::string {
-                 if (v == "standard") p.mode = RewritingMode::Standard;
-                 else if (v == "stochastic") p.mode = RewritingMode::Stocastic;
-                 else if (v == "context") p.mode = RewritingMode::Context;
-                 else return Bad("--mode", v, "standard, stochastic or context");
+                 if (v == "standard")
+                   p.mode = RewritingMode::Standard;
+                 else if (v == "stochastic")
+                   p.mode = RewritingMode::Stocastic;
+                 else if (v == "context")
+                   p.mode = RewritingMode::Context;
+                 else
+                   return Bad("--mode", v, "standard, stochastic or context");
                  return {};
                }});
   f.push_back({"--seed", "N", "start the random source from seed N instead of the fixed start",
@@ -501,15 +464,16 @@ std::vector<FlagSpec> MakeFlags() {
                  p.home = v;
                  return {};
                }});
+}
 
-  // --- Output.
-  f.push_back({"--print-string", nullptr, "print the expanded string alone on one line",
-               [](Plan& p, const std::string&) {
-                 p.printString = true;
-                 return std::string();
-               }});
-  f.push_back({"--messages", nullptr, "print the message strip's lines after the run",
-               [](Plan& p, const std::string&) {
+// Output.
+void AddOutputFlags(std::vector<FlagSpec>& f) {
+  f.push_back(
+      {"--print-string", nullptr, "print the expanded string alone on one line", [](Plan& p, const std::string&) {
+         p.printString = true;
+         return std::string();
+       }});
+  f.push_back({"--messages", nullptr, "print the message strip's lines after the run", [](Plan& p, const std::string&) {
                  p.printMessages = true;
                  return std::string();
                }});
@@ -523,20 +487,32 @@ std::vector<FlagSpec> MakeFlags() {
                            }
                            return Status{};
                          }));
-  f.push_back(OutputFlag("--info", "print the Info window's listing",
-                         [](Studio& s, std::ostream& out) {
-                           for (const std::string& line : s.info.Lines()) out << line << '\n';
-                           return Status{};
-                         }));
+  f.push_back(OutputFlag("--info", "print the Info window's listing", [](Studio& s, std::ostream& out) {
+    for (const std::string& line : s.info.Lines()) out << line << '\n';
+    return Status{};
+  }));
   f.push_back({"--canvas", "FILE.bmp", "write the visible canvas as a 24-bit BMP file",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--canvas", v, "a file name");
                  p.after.push_back([v](Studio& s, std::ostream&) {
                    std::vector<uint8_t> bytes = EncodeBmp(s.surface.Visible());
-                   return WriteFileAtomically(v, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                   return WriteFileAtomically(
+                       v, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
                  });
                  return {};
                }});
+}
+
+// --help.
+void AddHelpFlag(std::vector<FlagSpec>& f) {
+  f.push_back({"--help", nullptr, "this list", [](Plan& p, const std::string&) {
+                 p.help = true;
+                 return std::string();
+               }});
+}
+
+// After-walk actions, in the order given.
+void AddAfterWalkFlags(std::vector<FlagSpec>& f) {
   f.push_back({"--save-string", "NAME", "after the walk: \"Save LSystem string\" as Grammars/NAME",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--save-string", v, "a file name");
@@ -546,19 +522,22 @@ std::vector<FlagSpec> MakeFlags() {
                  });
                  return {};
                }});
-  f.push_back(ActionFlag("--save-stl-cubes", "after the walk: \"Save STL Cubes\" (PruebaSTL.STL)", &Studio::saveStlCubes));
-  f.push_back(ActionFlag("--save-rhino-points", "after the walk: \"Save RhinoScript Points\"", &Studio::saveRhinoPoints));
+  f.push_back(
+      ActionFlag("--save-stl-cubes", "after the walk: \"Save STL Cubes\" (PruebaSTL.STL)", &Studio::saveStlCubes));
+  f.push_back(
+      ActionFlag("--save-rhino-points", "after the walk: \"Save RhinoScript Points\"", &Studio::saveRhinoPoints));
   f.push_back(ActionFlag("--save-rhino-lines", "after the walk: \"Save RhinoScripts Lines\"", &Studio::saveRhinoLines));
   f.push_back(ActionFlag("--save-nodes", "after the walk: \"Save Nodes 1\" (Prueba.buf)", &Studio::saveNodes));
   f.push_back(ActionFlag("--save-canvas", "after the walk: \"Save Canvas\" (Canvas.bmp)", &Studio::saveCanvas));
   f.push_back(SaveImageFlag("--save-tga", "after the walk: save the output image as TGA", &Studio::saveOutputTga));
   f.push_back(SaveImageFlag("--save-bmp", "after the walk: save the output image as BMP", &Studio::saveOutputBmp));
-  f.push_back(ActionFlag("--check-intersections", "after the walk: \"Controlar intersecciones\"",
-                         &Studio::checkIntersections));
+  f.push_back(
+      ActionFlag("--check-intersections", "after the walk: \"Controlar intersecciones\"", &Studio::checkIntersections));
   f.push_back({"--list-cells", "FROM,TO", "after the walk: print the Data window's listing of cells FROM to TO",
                [](Plan& p, const std::string& v) -> std::string {
                  auto ft = Fields(v, ',', 2);
-                 if (!ft || !RealValue((*ft)[0]) || !RealValue((*ft)[1])) return Bad("--list-cells", v, "FROM,TO numbers");
+                 if (!ft || !RealValue((*ft)[0]) || !RealValue((*ft)[1]))
+                   return Bad("--list-cells", v, "FROM,TO numbers");
                  p.after.push_back([ft = *ft](Studio& s, std::ostream& out) {
                    s.showData();
                    s.data.Text2 = ft[0];
@@ -579,75 +558,47 @@ std::vector<FlagSpec> MakeFlags() {
                  });
                  return {};
                }});
-  f.push_back({"--help", nullptr, "this list", [](Plan& p, const std::string&) {
-                 p.help = true;
-                 return std::string();
-               }});
+}
+
+std::vector<FlagSpec> MakeFlags() {
+  std::vector<FlagSpec> f;
+  AddGrammarFileFlags(f);
+  AddGrammarBoxFlags(f);
+  AddRuleTableFlags(f);
+  AddEmptyContextFlags(f);
+  AddIterationFlags(f);
+  AddOptionWindowFlags(f);
+  AddPaletteFlags(f);
+  AddRunFlags(f);
+  AddOutputFlags(f);
+  AddAfterWalkFlags(f);
+  AddHelpFlag(f);
   return f;
 }
 
 }  // namespace
 
+// The image option ticks, taken together as "Submit and close" takes them.
+Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks) {
+  s.openOptions();
+  if (ticks.zbuffer && !s.options.ZCheckEnabled) {
+    return Status::Fail("The Z-buffer box is disabled until an image is loaded (--image FILE).");
+  }
+  s.options.ZCheck = ticks.zbuffer;
+  s.clickOptionsZCheck();
+  s.options.CheckASize = ticks.affectSize;
+  s.options.CheckAZB = ticks.affectZBuffer;
+  s.state.BitmapZBuffer = s.options.ZCheck;
+  if (s.state.BitmapZBuffer) {
+    if (s.options.CheckAZB) s.state.AffectZBuffer = true;
+    if (s.options.CheckASize) s.state.AffectSize = true;
+  }
+  return {};
+}
+
 const std::vector<FlagSpec>& BatchFlags() {
   static const std::vector<FlagSpec> flags = MakeFlags();
   return flags;
-}
-
-Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
-  BatchPlan plan;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const FlagSpec* spec = nullptr;
-    std::string value;
-    bool inlineValue = false;
-    for (const FlagSpec& f : BatchFlags()) {
-      std::string name = f.name;
-      if (arg == name) {
-        spec = &f;
-        break;
-      }
-      if (f.argument && arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
-        spec = &f;
-        value = arg.substr(name.size() + 1);
-        inlineValue = true;
-        break;
-      }
-    }
-    if (!spec) return Result<BatchPlan>::Fail("unknown flag: " + arg + " (see --help)");
-    if (spec->argument && !inlineValue) {
-      if (i + 1 >= args.size()) return Result<BatchPlan>::Fail(std::string(spec->name) + " needs a value: " + spec->argument);
-      value = args[++i];
-    }
-    std::string error = spec->parse(plan, value);
-    if (!error.empty()) return Result<BatchPlan>::Fail(error);
-  }
-  if (plan.imageTicks.given) {
-    plan.SetChecked(Phase::ImageOptions, [ticks = plan.imageTicks](Studio& s) { return ApplyImageTicks(s, ticks); });
-  }
-  return plan;
-}
-
-std::string BatchHelp() {
-  std::ostringstream out;
-  out << "Usage: veltrin-batch [FLAGS]\n"
-         "Fills the studio's windows from the flags, launches the system, presses the Design palette's\n"
-         "rewriting button of the chosen mode, walks the string and runs the after-walk actions.\n\n"
-         "Flags that set boxes are applied in this order, whatever their order on the line: the grammar\n"
-         "file, the Grammar window's boxes, the rule tables, the input image, the options window, the\n"
-         "image options, the sub-systems and their sizes, the palettes, --save-grammar; then the launch,\n"
-         "then --from and --to (the launch resets FROM and TO). After the walk the actions run in the\n"
-         "order given; --print-string and --messages print last. The image options take exactly the\n"
-         "ticks given: \"Affect ZBuffer\" is ticked only by --affect-zbuffer.\n"
-         "Exit status: 0 done, 1 the studio refused or failed an action (its message on stderr),\n"
-         "2 bad usage.\n\n";
-  for (const FlagSpec& f : BatchFlags()) {
-    std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
-    out << head;
-    if (head.size() < 36) out << std::string(36 - head.size(), ' ');
-    else out << "\n" << std::string(36, ' ');
-    out << f.help << "\n";
-  }
-  return out.str();
 }
 
 }  // namespace veltrin

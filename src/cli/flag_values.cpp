@@ -14,7 +14,9 @@ std::optional<long long> IntegerValue(std::string_view text, long long min, long
   return v;
 }
 
-std::optional<double> RealValue(std::string_view text) { return ExactNumber(text); }
+std::optional<double> RealValue(std::string_view text) {
+  return ExactNumber(text);
+}
 
 std::optional<std::pair<int, std::string>> IndexedText(std::string_view text, int min, int max, char separator) {
   size_t at = text.find(separator);

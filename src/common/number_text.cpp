@@ -35,12 +35,16 @@ std::string PrintedNumber(double v) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 struct Scan {
-  size_t used = 0;       // characters taken, 0 when the text does not start with a number
-  double value = 0;      // 0 when there is no number or it is beyond the double range
+  size_t used = 0;   // characters taken, 0 when the text does not start with a number
+  double value = 0;  // 0 when there is no number or it is beyond the double range
   bool inRange = true;
 };
 
@@ -82,7 +86,9 @@ Scan ScanNumber(std::string_view text) {
 
 }  // namespace
 
-double LeadingNumber(std::string_view text) { return ScanNumber(text).value; }
+double LeadingNumber(std::string_view text) {
+  return ScanNumber(text).value;
+}
 
 std::optional<double> ExactNumber(std::string_view text) {
   Scan scan = ScanNumber(text);

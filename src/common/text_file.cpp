@@ -13,7 +13,9 @@ namespace veltrin {
 namespace {
 constexpr size_t kFlushAt = size_t{1} << 20;
 
-std::string Reason(int err) { return err ? std::string(std::strerror(err)) : std::string("write failed"); }
+std::string Reason(int err) {
+  return err ? std::string(std::strerror(err)) : std::string("write failed");
+}
 }  // namespace
 
 Status AtomicFile::Open(const std::filesystem::path& target) {
@@ -102,7 +104,8 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::string_view
 
 Result<std::string> ReadBytes(const std::filesystem::path& path, size_t maxBytes) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return Result<std::string>::Fail(path.string() + " is a folder, not a file");
+  if (std::filesystem::is_directory(path, ec))
+    return Result<std::string>::Fail(path.string() + " is a folder, not a file");
   std::FILE* f = std::fopen(path.string().c_str(), "rb");
   if (!f) return Result<std::string>::Fail("Cannot open " + path.string() + ": " + Reason(errno));
   std::string data;
@@ -119,7 +122,8 @@ Result<std::string> ReadBytes(const std::filesystem::path& path, size_t maxBytes
   bool readError = std::ferror(f) != 0;
   std::fclose(f);
   if (tooBig) {
-    return Result<std::string>::Fail(path.string() + " is too large (more than " + std::to_string(maxBytes) + " bytes)");
+    return Result<std::string>::Fail(path.string() + " is too large (more than " + std::to_string(maxBytes) +
+                                     " bytes)");
   }
   if (readError) return Result<std::string>::Fail("Cannot read " + path.string());
   return data;

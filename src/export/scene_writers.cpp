@@ -92,7 +92,8 @@ void MaxMeshCube(TextSink& f, int kind, const TurtleBox& c) {
   vertices << ")";
   vertices.To(f);
   f.WriteLine(
-      "face_array = #([1,2,3],[2,4,3],[5,6,7],[6,8,7],[1,2,5],[2,6,5],[3,1,7],[1,5,7],[4,3,8],[3,7,8],[2,4,6],[4,8,6])");
+      "face_array = "
+      "#([1,2,3],[2,4,3],[5,6,7],[6,8,7],[1,2,5],[2,6,5],[3,1,7],[1,5,7],[4,3,8],[3,7,8],[2,4,6],[4,8,6])");
   f.WriteLine("m = mesh vertices:vert_array faces:face_array");
   (Line() << "m.material = meditMaterials[" << kind - 9 << "]").To(f);
 }

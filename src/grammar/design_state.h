@@ -91,9 +91,9 @@ struct DesignState {
   const SubSystemSlot& Slot(SlotId id) const { return Slots[static_cast<size_t>(id)]; }
 
   // Editing targets.
-  int16_t SizeTarget = 0;           // 0 main, 1 A, 2 B
-  std::string SubSystemTarget;      // "a" or "b"
-  std::string EditedSymbol;         // "a" or "b"
+  int16_t SizeTarget = 0;       // 0 main, 1 A, 2 B
+  std::string SubSystemTarget;  // "a" or "b"
+  std::string EditedSymbol;     // "a" or "b"
   int16_t EditedStep = 0;
 
   SymbolRules& Rules(char symbol) { return symbol == 'b' ? RulesB : RulesA; }

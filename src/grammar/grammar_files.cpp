@@ -8,7 +8,9 @@ namespace veltrin {
 
 namespace {
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+  return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // Collects lines, remembering the first text that cannot stand on one line.
 class LineWriter {
@@ -37,8 +39,8 @@ void WriteContext(LineWriter& w, const StepContextRules& rules, char symbol) {
   for (int k = 0; k < kSteps; ++k) {
     for (int j = 0; j < kContextRules; ++j) {
       const ContextRule& r = rules[static_cast<size_t>(k)][static_cast<size_t>(j)];
-      const std::string what = std::string("context rule ") + std::to_string(j + 1) + " of " + symbol + ", step " +
-                               std::to_string(k);
+      const std::string what =
+          std::string("context rule ") + std::to_string(j + 1) + " of " + symbol + ", step " + std::to_string(k);
       w.Text(r.LeftToken, what);
       w.Text(r.RightToken, what);
       w.Text(r.Production, what);
@@ -123,8 +125,18 @@ Result<GrammarFileContent> ParseGrammarFile(const std::vector<std::string>& line
 
 bool RefusedInSubSystem(char c) {
   switch (c) {
-    case '+': case '-': case '<': case '>': case '/': case '\\': case 'T': case 'P': case 'D':
-    case 'M': case 'R': case 'S':
+    case '+':
+    case '-':
+    case '<':
+    case '>':
+    case '/':
+    case '\\':
+    case 'T':
+    case 'P':
+    case 'D':
+    case 'M':
+    case 'R':
+    case 'S':
       return true;
     default:
       return false;

@@ -9,7 +9,9 @@
 
 namespace veltrin::pass {
 
-bool IsFunctionSymbol(unsigned char c) { return c == 'M' || c == 'R' || c == 'S' || c == 'W'; }
+bool IsFunctionSymbol(unsigned char c) {
+  return c == 'M' || c == 'R' || c == 'S' || c == 'W';
+}
 
 bool HasFunctionSymbols(std::string_view text) {
   for (char c : text) {
@@ -59,12 +61,24 @@ void Table::Finish() {
     uint32_t plain = 0, beforeEq = 0;
     bool isSpecial = false;
     switch (op[c]) {
-      case Op::Copy: plain = beforeEq = self_[c]; break;
-      case Op::Drop: plain = beforeEq = empty; break;
-      case Op::Piece: plain = beforeEq = pieceOf[c]; break;
-      case Op::Guarded: plain = pieceOf[c], beforeEq = self_[c]; break;
-      case Op::EqSign: plain = tilde, beforeEq = equal; break;
-      default: isSpecial = true; break;
+      case Op::Copy:
+        plain = beforeEq = self_[c];
+        break;
+      case Op::Drop:
+        plain = beforeEq = empty;
+        break;
+      case Op::Piece:
+        plain = beforeEq = pieceOf[c];
+        break;
+      case Op::Guarded:
+        plain = pieceOf[c], beforeEq = self_[c];
+        break;
+      case Op::EqSign:
+        plain = tilde, beforeEq = equal;
+        break;
+      default:
+        isSpecial = true;
+        break;
     }
     special[c] = isSpecial;
     copied[c] = op[c] == Op::Copy;
@@ -91,7 +105,9 @@ inline void Step(const Table& t, const unsigned char* s, size_t n, size_t p, Pha
     case Op::Drop:
     case Op::Piece:
     case Op::Guarded:
-    case Op::EqSign: ph.Simple(c, next == '='); break;
+    case Op::EqSign:
+      ph.Simple(c, next == '=');
+      break;
     case Op::EmptyContext:
       if (next == '=')
         ph.Byte(c);
@@ -99,12 +115,20 @@ inline void Step(const Table& t, const unsigned char* s, size_t n, size_t p, Pha
         ph.Put(t.piece(next == 'A' ? t.hA : next == 'B' ? t.hB : t.hText));
       break;
     case Op::RandomR:
-      if (next == ')') ph.LastR(); else ph.NewR(t.lengthR);
+      if (next == ')')
+        ph.LastR();
+      else
+        ph.NewR(t.lengthR);
       break;
     case Op::RandomS:
-      if (next == ')') ph.LastS(); else ph.NewS(t.lengthS);
+      if (next == ')')
+        ph.LastS();
+      else
+        ph.NewS(t.lengthS);
       break;
-    case Op::RandomW: ph.NewW(); break;
+    case Op::RandomW:
+      ph.NewW();
+      break;
     case Op::Stochastic:
     case Op::Context: {
       if (next == '=') {

@@ -26,8 +26,8 @@ enum class Op : uint8_t {
   RandomR,       // a new R string, or the last one when ")" follows
   RandomS,
   RandomW,
-  Stochastic,    // a or b: standard or stochastic rule at random (itself before "=")
-  Context,       // a or b: by the neighbours when the step's context rules are on, else at random
+  Stochastic,  // a or b: standard or stochastic rule at random (itself before "=")
+  Context,     // a or b: by the neighbours when the step's context rules are on, else at random
 };
 
 bool IsFunctionSymbol(unsigned char c);

@@ -1,7 +1,7 @@
 #include "grammar/rewrite.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "common/number_text.h"
 #include "grammar/pass_engine.h"
@@ -24,12 +24,11 @@ const std::string& ChooseContextRule(const std::string& elseText, std::string_vi
 
 // ---------------------------------------------------------------------------------------------
 
-Rewriter::Rewriter(DesignState& state, const RandomSymbolSets& sets, const FreeSymbolChoice& free,
-                   RandomSource& random, MessageStrip& strip, size_t symbolLimit)
+Rewriter::Rewriter(DesignState& state, const RandomSymbolSets& sets, const FreeSymbolChoice& free, RandomSource& random,
+                   MessageStrip& strip, size_t symbolLimit)
     : state_(state), sets_(sets), free_(free), random_(random), strip_(strip), limit_(symbolLimit) {}
 
-std::string Rewriter::MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes,
-                                 std::string* last) {
+std::string Rewriter::MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last) {
   if (n > kMaxRandomLength) {
     n = kMaxRandomLength;
     ++lengthCuts_;
@@ -56,7 +55,9 @@ std::string Rewriter::RandomStringS(int n) {
   return MakeRandom(n, state_.AllowRandomLengthS, sets_.TextS, &state_.LastRandomS);
 }
 
-std::string Rewriter::RandomStringW(int n) { return MakeRandom(n, false, sets_.TextW, nullptr); }
+std::string Rewriter::RandomStringW(int n) {
+  return MakeRandom(n, false, sets_.TextW, nullptr);
+}
 
 namespace {
 
@@ -96,8 +97,7 @@ std::string_view NeighbourText(int code, char& holder) {
 
 }  // namespace
 
-bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass,
-                        long* lastContext) {
+bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass, long* lastContext) {
   Hooks hooks(*this, state_, random_);
   const std::string lastR = state_.LastRandomR, lastS = state_.LastRandomS;
   pass::Outcome o = pass::Plan(text, table, hooks, limit_);

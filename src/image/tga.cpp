@@ -57,9 +57,24 @@ std::string EncodeOutputTga(const OutputImage& image) {
   const int w = OutputImage::kUsedColumns, h = OutputImage::kRows;
   std::string out;
   out.reserve(18 + static_cast<size_t>(w) * h * 3);
-  const char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                           static_cast<char>(w & 0xff), static_cast<char>(w >> 8),
-                           static_cast<char>(h & 0xff), static_cast<char>(h >> 8), 24, 0};
+  const char header[18] = {0,
+                           0,
+                           2,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           static_cast<char>(w & 0xff),
+                           static_cast<char>(w >> 8),
+                           static_cast<char>(h & 0xff),
+                           static_cast<char>(h >> 8),
+                           24,
+                           0};
   out.append(header, sizeof header);
   const Raster& px = image.Pixels();
   for (int row = h - 1; row >= 0; --row) {

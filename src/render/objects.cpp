@@ -9,11 +9,16 @@ namespace veltrin {
 
 Rgb FamilyColour(int n) {
   switch (n) {
-    case 1: return {255, 0, 0};
-    case 2: return {0, 255, 0};
-    case 3: return {0, 0, 255};
-    case 4: return {255, 255, 0};
-    default: return {120, 120, 120};
+    case 1:
+      return {255, 0, 0};
+    case 2:
+      return {0, 255, 0};
+    case 3:
+      return {0, 0, 255};
+    case 4:
+      return {255, 255, 0};
+    default:
+      return {120, 120, 120};
   }
 }
 
@@ -57,9 +62,15 @@ void ObjectDrawer::DrawSphere(int n, const Vec3& c, Rgb colour, double size) {
   const ScreenPoint centre = Project({c.x, c.y, c.z + h});
   double radius = 0;
   switch (view_.ViewAxis) {
-    case 'Y': radius = std::fabs(Project({c.x, c.y, c.z + size + h}).x - centre.x) / 2; break;
-    case 'X': radius = std::fabs(Project({c.x, c.y + size, c.z + h}).x - centre.x) / 2; break;
-    default: radius = std::fabs(Project({c.x, c.y + size, c.z + h}).y - centre.y) / 2; break;
+    case 'Y':
+      radius = std::fabs(Project({c.x, c.y, c.z + size + h}).x - centre.x) / 2;
+      break;
+    case 'X':
+      radius = std::fabs(Project({c.x, c.y + size, c.z + h}).x - centre.x) / 2;
+      break;
+    default:
+      radius = std::fabs(Project({c.x, c.y + size, c.z + h}).y - centre.y) / 2;
+      break;
   }
   surface_.DrawCircle(centre.x, centre.y, state_.AffectSize ? radius + h / 2 : radius, colour);
   const double z = state_.AffectZBuffer ? c.z + h : c.z;
@@ -106,8 +117,7 @@ void ObjectDrawer::ExportCustom(int n, const Vec3& c, double, double, double, do
   if (TextSink* max = Max()) MaxBox(*max, n, c.x, c.y, z, s);
 }
 
-void ObjectDrawer::DrawLeaf(const Vec3& start, const Vec3& end, double turnX, double turnY, double turnZ,
-                            Rgb colour) {
+void ObjectDrawer::DrawLeaf(const Vec3& start, const Vec3& end, double turnX, double turnY, double turnZ, Rgb colour) {
   const ScreenPoint e = Project(end);
   const ScreenPoint side = Project({end.x + state_.Size, end.y, end.z});
   surface_.DrawCircle(e.x, e.y, std::fabs(e.x - side.x) / 2, ClampRgb(colour.r, colour.g, colour.b + 20));
@@ -133,11 +143,20 @@ void ObjectDrawer::DrawObject(char symbol, const Vec3& start, const Vec3& end, c
   PrepareStlCube(end, box);
   int kind = 0;
   switch (symbol) {
-    case 'a': kind = state_.RulesA.ObjectKind; break;
-    case 'b': kind = state_.RulesB.ObjectKind; break;
-    case 'g': kind = state_.ObjectKindG; break;
-    case 'p': kind = state_.ObjectKindP; break;
-    default: return;
+    case 'a':
+      kind = state_.RulesA.ObjectKind;
+      break;
+    case 'b':
+      kind = state_.RulesB.ObjectKind;
+      break;
+    case 'g':
+      kind = state_.ObjectKindG;
+      break;
+    case 'p':
+      kind = state_.ObjectKindP;
+      break;
+    default:
+      return;
   }
   const double size = state_.Size;
   if (kind == 0) {

@@ -29,12 +29,12 @@ std::vector<uint8_t> EncodeBmp(const Raster& picture) {
   u32(54);              // offset of the pixels
   u32(40);              // BITMAPINFOHEADER
   u32(w);
-  u32(h);               // positive: rows bottom-up
-  u16(1);               // planes
-  u16(24);              // bits per pixel
-  u32(0);               // no compression
+  u32(h);   // positive: rows bottom-up
+  u16(1);   // planes
+  u16(24);  // bits per pixel
+  u32(0);   // no compression
   u32(dataBytes);
-  u32(3780);            // 96 dpi in pixels per metre
+  u32(3780);  // 96 dpi in pixels per metre
   u32(3780);
   u32(0);
   u32(0);
@@ -86,7 +86,9 @@ void DrawingSurface::Plot(int x, int y, Rgb colour) {
 
 namespace {
 
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(double v) {
+  return std::isfinite(v);
+}
 
 // Cuts the segment to the rectangle [lo, hi] in both coordinates (Liang-Barsky); false when
 // nothing of it is inside.

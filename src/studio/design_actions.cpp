@@ -9,9 +9,15 @@ namespace {
 constexpr size_t kInfoBoxLimit = 50000;  // longer strings are not put into the canvas info box
 }
 
-Status Studio::pressDeterministic() { return runExpansion(ExpansionMode::Deterministic); }
-Status Studio::pressStochastic() { return runExpansion(ExpansionMode::Stochastic); }
-Status Studio::pressContext() { return runExpansion(ExpansionMode::Context); }
+Status Studio::pressDeterministic() {
+  return runExpansion(ExpansionMode::Deterministic);
+}
+Status Studio::pressStochastic() {
+  return runExpansion(ExpansionMode::Stochastic);
+}
+Status Studio::pressContext() {
+  return runExpansion(ExpansionMode::Context);
+}
 
 Status Studio::runExpansion(ExpansionMode mode) {
   state.DrawFrom = LeadingNumber(display.Text2);

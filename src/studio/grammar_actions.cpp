@@ -9,8 +9,7 @@ namespace veltrin {
 
 namespace {
 
-constexpr const char* kLengthCutNotice =
-    " Random string length cut to 20: a random string holds at most 21 symbols.";
+constexpr const char* kLengthCutNotice = " Random string length cut to 20: a random string holds at most 21 symbols.";
 
 // "TRY": a sample random string shown in the result box; the design is not touched.
 std::string TryRandom(const std::string& lengthBox, bool randomLength, const std::array<std::string, 6>& boxes,
@@ -32,8 +31,7 @@ Status Studio::launchSystem() {
   if (grammar.Check3 && grammar.SubNameText.empty()) {
     messages.Clear();
     messages.Beep();
-    messages.PrintLine(
-        " Please set a filename for subsystem... Remember that SubSystems do not parse rotations...");
+    messages.PrintLine(" Please set a filename for subsystem... Remember that SubSystems do not parse rotations...");
     return Status::Fail(messages.LastLine());
   }
   state.Axiom = grammar.TextAxioma;
@@ -79,9 +77,13 @@ void Studio::tryS() {
   }
 }
 
-void Studio::clickCheck4() { grammar.TextWEnabled = grammar.Check4; }
+void Studio::clickCheck4() {
+  grammar.TextWEnabled = grammar.Check4;
+}
 
-void Studio::clickCheck5() { grammar.TextWEnabled = grammar.Check5; }
+void Studio::clickCheck5() {
+  grammar.TextWEnabled = grammar.Check5;
+}
 
 void Studio::clickCheck1() {
   if (grammar.Check1) grammar.Check2 = false;

@@ -83,8 +83,12 @@ void Studio::clickList2(int index) {
   grammar.Text5 = kObjectCaptions[static_cast<size_t>(index)];
 }
 
-void Studio::copyDownA() { std::fill(grammar.TextA.begin() + 1, grammar.TextA.end(), grammar.TextA[0]); }
-void Studio::copyDownB() { std::fill(grammar.TextB.begin() + 1, grammar.TextB.end(), grammar.TextB[0]); }
+void Studio::copyDownA() {
+  std::fill(grammar.TextA.begin() + 1, grammar.TextA.end(), grammar.TextA[0]);
+}
+void Studio::copyDownB() {
+  std::fill(grammar.TextB.begin() + 1, grammar.TextB.end(), grammar.TextB[0]);
+}
 
 // --- Grammar files ---------------------------------------------------------------------------
 

@@ -60,13 +60,19 @@ void OpenImageWindow(Studio& s, ImageWindow& w) {
 }
 }  // namespace
 
-void Studio::openLoadImage() { OpenImageWindow(*this, loadImage); }
-void Studio::openSaveImage() { OpenImageWindow(*this, saveImage); }
+void Studio::openLoadImage() {
+  OpenImageWindow(*this, loadImage);
+}
+void Studio::openSaveImage() {
+  OpenImageWindow(*this, saveImage);
+}
 
 void Studio::chooseImageFolder(ImageWindow& w, const std::string& folder) {
   std::filesystem::path next = folder;
-  if (folder == "..") next = std::filesystem::path(w.Folder).parent_path();
-  else if (next.is_relative() && !w.Folder.empty()) next = std::filesystem::path(w.Folder) / folder;
+  if (folder == "..")
+    next = std::filesystem::path(w.Folder).parent_path();
+  else if (next.is_relative() && !w.Folder.empty())
+    next = std::filesystem::path(w.Folder) / folder;
   std::error_code ec;
   std::filesystem::path normal = std::filesystem::weakly_canonical(next, ec);
   w.Folder = (ec ? next : normal).string();
@@ -74,7 +80,9 @@ void Studio::chooseImageFolder(ImageWindow& w, const std::string& folder) {
   w.Text1 = w.Folder;
 }
 
-void Studio::chooseImageFile(ImageWindow& w, const std::string& file) { w.Text1 = Join(w.Folder, file); }
+void Studio::chooseImageFile(ImageWindow& w, const std::string& file) {
+  w.Text1 = Join(w.Folder, file);
+}
 
 Status Studio::loadInputImage() {
   messages.Clear();
@@ -117,14 +125,16 @@ Status Studio::saveOutputBmp() {
     for (int x = 0; x < OutputImage::kUsedColumns; ++x) used.at(x, y) = outputImage.Pixels().at(x, y);
   }
   std::vector<uint8_t> bmp = EncodeBmp(used);
-  Status s = reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())));
+  Status s =
+      reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())));
   if (s.ok()) messages.PrintLine(" ...Done!");
   return s;
 }
 
 void Studio::showInputImage() {
   for (int row = 0; row < inputImage.height(); ++row) {
-    for (int column = 0; column < inputImage.width(); ++column) surface.SetPixel(column, row, inputImage.at(column, row));
+    for (int column = 0; column < inputImage.width(); ++column)
+      surface.SetPixel(column, row, inputImage.at(column, row));
   }
 }
 
@@ -138,7 +148,9 @@ void Studio::hideInfo() {
   data.Visible = false;
 }
 
-void Studio::showData() { data.Visible = data.Enabled = true; }
+void Studio::showData() {
+  data.Visible = data.Enabled = true;
+}
 
 void Studio::openProgress() {
   progress.Visible = progress.Enabled = true;

@@ -68,6 +68,8 @@ Status Studio::listCells() {
   return {};
 }
 
-void Studio::clearData() { data.Text1.clear(); }
+void Studio::clearData() {
+  data.Text1.clear();
+}
 
 }  // namespace veltrin

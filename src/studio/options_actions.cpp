@@ -66,7 +66,9 @@ void Studio::pressAutoSizeDirection(int direction) {
 }
 
 namespace {
-std::optional<int16_t> ObjectKindIn(const std::string& box) { return RoundToInt16(LeadingNumber(box)); }
+std::optional<int16_t> ObjectKindIn(const std::string& box) {
+  return RoundToInt16(LeadingNumber(box));
+}
 }  // namespace
 
 Status Studio::takeObjectKind(char symbol) {

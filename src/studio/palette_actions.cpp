@@ -61,9 +61,15 @@ void Studio::selectSizeTarget(int16_t target) {
   controls.TextAngle = std::string("Angle") + suffix + ": " + std::to_string(controls.HSAngle.Value);
 }
 
-void Studio::pressLS() { selectSizeTarget(0); }
-void Studio::pressA() { selectSizeTarget(1); }
-void Studio::pressB() { selectSizeTarget(2); }
+void Studio::pressLS() {
+  selectSizeTarget(0);
+}
+void Studio::pressA() {
+  selectSizeTarget(1);
+}
+void Studio::pressB() {
+  selectSizeTarget(2);
+}
 
 // --- Display palette -------------------------------------------------------------------------
 
@@ -118,12 +124,12 @@ void Studio::pressClear() {
 
 namespace {
 struct CanvasLabel {
-  int dx, dy;          // steps of the left button, in tens of pixels
-  int jumpX, jumpY;    // where any other button puts the origin
+  int dx, dy;        // steps of the left button, in tens of pixels
+  int jumpX, jumpY;  // where any other button puts the origin
 };
 constexpr CanvasLabel kLabels[8] = {
-    {-1, -1, 40, 40},   {0, -1, 416, 40},  {1, -1, 790, 40},  {-1, 0, 40, 336},
-    {1, 0, 790, 336},   {1, 1, 790, 636},  {-1, 1, 40, 636},  {0, 1, 416, 636},
+    {-1, -1, 40, 40}, {0, -1, 416, 40}, {1, -1, 790, 40}, {-1, 0, 40, 336},
+    {1, 0, 790, 336}, {1, 1, 790, 636}, {-1, 1, 40, 636}, {0, 1, 416, 636},
 };
 }  // namespace
 

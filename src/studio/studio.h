@@ -11,9 +11,9 @@
 #include "common/message_strip.h"
 #include "common/random_source.h"
 #include "common/result.h"
+#include "export/walk_files.h"
 #include "grammar/design_state.h"
 #include "grammar/rewrite.h"
-#include "export/walk_files.h"
 #include "image/output_image.h"
 #include "image/tga.h"
 #include "nodes/node_tools.h"
@@ -81,41 +81,41 @@ class Studio {
   Status releaseCanvasLabel(int label, bool leftButton);
 
   // --- Options window ---------------------------------------------------------------------
-  void openOptions();        // the Grammar window's "Options"
-  void clickOptionsZCheck();  // after the tick changed
-  void clickAutoAngle();      // Check2, after the tick changed
-  void clickAutoSize();       // Check3, after the tick changed
+  void openOptions();                           // the Grammar window's "Options"
+  void clickOptionsZCheck();                    // after the tick changed
+  void clickAutoAngle();                        // Check2, after the tick changed
+  void clickAutoSize();                         // Check3, after the tick changed
   void pressAutoAngleDirection(int direction);  // "+" (+1) or "-" (-1)
   void pressAutoSizeDirection(int direction);
-  Status submitOptions();    // "Submit and close"
+  Status submitOptions();  // "Submit and close"
   // Takes the object of p or g from its box as "Submit and close" does; refuses a number
   // beyond 16 bits with a message.
   Status takeObjectKind(char symbol);
 
   // --- File menu --------------------------------------------------------------------------
-  Status saveStlCubes();      // "Save STL Cubes"
-  Status saveRhinoPoints();   // "Save RhinoScript Points"
-  Status saveRhinoLines();    // "Save RhinoScripts Lines"
-  Status saveNodes();         // "Save Nodes 1"
-  Status saveCanvas();        // "Save Canvas"
-  void redrawOn();            // "Redraw On"
-  void redrawOff();           // "Redraw Off"
-  void openLoadImage();       // "Load Image"
-  void openSaveImage();       // "Save Image"
+  Status saveStlCubes();     // "Save STL Cubes"
+  Status saveRhinoPoints();  // "Save RhinoScript Points"
+  Status saveRhinoLines();   // "Save RhinoScripts Lines"
+  Status saveNodes();        // "Save Nodes 1"
+  Status saveCanvas();       // "Save Canvas"
+  void redrawOn();           // "Redraw On"
+  void redrawOff();          // "Redraw Off"
+  void openLoadImage();      // "Load Image"
+  void openSaveImage();      // "Save Image"
 
   // --- Load Image and Save Image windows ----------------------------------------------------
   void chooseImageFolder(ImageWindow& window, const std::string& folder);  // a click in the folder list
   void chooseImageFile(ImageWindow& window, const std::string& file);      // a click in the file list
-  Status loadInputImage();    // "Load TGA or BMP as Input image", with FLoad's path
-  Status saveOutputTga();     // "Save TGAOut (mode 0)", with FSave's path
-  Status saveOutputBmp();     // "Save BMP", with FSave's path
+  Status loadInputImage();  // "Load TGA or BMP as Input image", with FLoad's path
+  Status saveOutputTga();   // "Save TGAOut (mode 0)", with FSave's path
+  Status saveOutputBmp();   // "Save BMP", with FSave's path
 
   // --- Tools and Windows menus ---------------------------------------------------------------
-  void showInputImage();      // "Show Image"
-  void showInfo();            // "Show Info"
-  void hideInfo();            // "Hide Info"
-  void showData();            // "ShowData"
-  void openProgress();        // "In Progress"
+  void showInputImage();  // "Show Image"
+  void showInfo();        // "Show Info"
+  void hideInfo();        // "Hide Info"
+  void showData();        // "ShowData"
+  void openProgress();    // "In Progress"
 
   // --- Node tools ---------------------------------------------------------------------------
   Status checkIntersections();  // "Controlar intersecciones"
@@ -131,14 +131,14 @@ class Studio {
   void clickFile2(int index);  // the sub-system name box TextSubS takes the name
   void clickList1(int index);  // an object of a: TextPa shows its caption
   void clickList2(int index);
-  void copyDownA();            // Command18: Text1A..Text6A := Text0A
-  void copyDownB();            // Command19
-  Status saveGrammar();        // "Save grammar"
-  Status loadGrammar();        // "Load grammar", the file selected in File1
+  void copyDownA();      // Command18: Text1A..Text6A := Text0A
+  void copyDownB();      // Command19
+  Status saveGrammar();  // "Save grammar"
+  Status loadGrammar();  // "Load grammar", the file selected in File1
   Status loadGrammarFrom(const std::filesystem::path& path);
-  void pressSubA();            // "A" under the sub-system list
-  void pressSubB();            // "B"
-  Status loadSubSystem();      // "Load SubSystem", the file selected in File2
+  void pressSubA();        // "A" under the sub-system list
+  void pressSubB();        // "B"
+  Status loadSubSystem();  // "Load SubSystem", the file selected in File2
   Status loadSubSystemFrom(const std::filesystem::path& path);
   Status saveLSystemString();  // File > "Save LSystem string"
 

@@ -55,6 +55,8 @@ Status Studio::walk(std::string& text) {
   return InterpretSystem(text, context);
 }
 
-void Studio::pressInput() { state.InputWaitCounter = 900000000000.0; }
+void Studio::pressInput() {
+  state.InputWaitCounter = 900000000000.0;
+}
 
 }  // namespace veltrin

@@ -46,8 +46,8 @@ struct GrammarWindow : WindowState, RandomSymbolSets, FreeSymbolChoice {
   std::string TextAxioma = "aaaaaaa";
   StepTexts TextA = {"a", "a", "a", "a", "a", "a", "a"};  // Text0A .. Text6A
   StepTexts TextB = {"b", "b", "b", "b", "b", "b", "b"};  // Text0B .. Text6B
-  int List1 = -1;                                          // selected object row of a, -1 none
-  int List2 = -1;                                          // selected object row of b
+  int List1 = -1;                                         // selected object row of a, -1 none
+  int List2 = -1;                                         // selected object row of b
   std::string TextPa = "Line";
   std::string Text5 = "Line";
   std::string MText = "FF";
@@ -107,7 +107,7 @@ struct DesignPalette : WindowState {
   std::string Label1 = "3D mode is ON";
   std::string Label2 = " Auto  angle off";
   std::string Label3 = " Auto size off";
-  std::string Text1 = " ";  // the text typed for the interactive symbol i
+  std::string Text1 = " ";       // the text typed for the interactive symbol i
   bool Command4Enabled = true;   // "DOL parameteric LSystem"
   bool Command2Enabled = false;  // "Random parametric LSystem"
   bool Command1Enabled = false;  // "Context parametric LSystem"

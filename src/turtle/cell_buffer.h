@@ -17,7 +17,7 @@ struct Cell {
 
 class CellBuffer {
  public:
-  static constexpr size_t kCells = 90001;          // indexes 0..90000
+  static constexpr size_t kCells = 90001;            // indexes 0..90000
   static constexpr size_t kClearedAtLaunch = 50000;  // a launch clears cells 0..49999
 
   CellBuffer() : cells_(kCells) {}

@@ -10,14 +10,20 @@ constexpr double kPi = 3.1415926535;  // the value of pi every rotation uses
 Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 const AxisLine* StageLine(const TurtleFrame& f, char letter) {
   switch (letter) {
-    case 'P': return &f.axisZ;
-    case 'T': return &f.axisY;
-    case 'D': return &f.axisX;
-    default: return nullptr;
+    case 'P':
+      return &f.axisZ;
+    case 'T':
+      return &f.axisY;
+    case 'D':
+      return &f.axisX;
+    default:
+      return nullptr;
   }
 }
 
@@ -28,7 +34,9 @@ void ReAim(TurtleFrame& f) {
 }
 }  // namespace
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TurtleBox AxisAlignedBox(const Vec3& c, double side) {
   const double h = side / 2;
@@ -83,9 +91,13 @@ class Rotation {
 
 }  // namespace
 
-Vec3 RotateAboutAxis(const AxisLine& line, const Vec3& p, double degrees) { return Rotation(line, degrees)(p); }
+Vec3 RotateAboutAxis(const AxisLine& line, const Vec3& p, double degrees) {
+  return Rotation(line, degrees)(p);
+}
 
-void RotateBox(const AxisLine& line, TurtleBox& box, double degrees) { Rotation(line, degrees)(box); }
+void RotateBox(const AxisLine& line, TurtleBox& box, double degrees) {
+  Rotation(line, degrees)(box);
+}
 
 Vec3 OffsetPoint(const Vec3& from, const Vec3& to, const Vec3& p) {
   Vec3 r = p + (to - from);
@@ -108,9 +120,15 @@ void ScaleBox(const Vec3& centre, double ratio, TurtleBox& box) {
 Vec3 MoveAlongHeading(Heading heading, const Vec3& p, double d) {
   Vec3 r = p;
   switch (heading) {
-    case Heading::X: r.x += d; break;
-    case Heading::Y: r.y += d; break;
-    case Heading::Z: r.z += d; break;
+    case Heading::X:
+      r.x += d;
+      break;
+    case Heading::Y:
+      r.y += d;
+      break;
+    case Heading::Z:
+      r.z += d;
+      break;
   }
   return IsFinite(r) ? r : p;
 }
@@ -121,14 +139,29 @@ void ShiftBoxAlongHeading(Heading heading, TurtleBox& box, double length) {
 
 bool TurnValue(char c, const TurnValues& v, double* turn) {
   switch (c) {
-    case '+': *turn = v.angle; return true;
-    case '-': *turn = -v.angle; return true;
-    case '/': *turn = v.fixedAngle; return true;
-    case '\\': *turn = -v.fixedAngle; return true;
-    case '>': *turn = 90; return true;
-    case '<': *turn = -90; return true;
-    case '@': *turn = v.randomFactor * v.randomAngle; return true;
-    default: return false;
+    case '+':
+      *turn = v.angle;
+      return true;
+    case '-':
+      *turn = -v.angle;
+      return true;
+    case '/':
+      *turn = v.fixedAngle;
+      return true;
+    case '\\':
+      *turn = -v.fixedAngle;
+      return true;
+    case '>':
+      *turn = 90;
+      return true;
+    case '<':
+      *turn = -90;
+      return true;
+    case '@':
+      *turn = v.randomFactor * v.randomAngle;
+      return true;
+    default:
+      return false;
   }
 }
 

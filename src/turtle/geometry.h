@@ -15,10 +15,18 @@ struct Vec3 {
   double y = 0;
   double z = 0;
 };
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(double k, const Vec3& a) { return {k * a.x, k * a.y, k * a.z}; }
-inline bool operator==(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline Vec3 operator+(const Vec3& a, const Vec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(const Vec3& a, const Vec3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(double k, const Vec3& a) {
+  return {k * a.x, k * a.y, k * a.z};
+}
+inline bool operator==(const Vec3& a, const Vec3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 bool IsFinite(const Vec3& v);
 
 // A line through base and tip; turns about it follow the right-hand rule, thumb from base to tip.
@@ -76,9 +84,9 @@ void HomeFrame(TurtleFrame& frame, double s);
 
 // The values of the turn characters at the moment of a step.
 struct TurnValues {
-  double angle = 30;        // + and -
-  double fixedAngle = 90;   // / and backslash
-  double randomAngle = 5;   // @, times the factor the last @ drew
+  double angle = 30;       // + and -
+  double fixedAngle = 90;  // / and backslash
+  double randomAngle = 5;  // @, times the factor the last @ drew
   double randomFactor = 0;
 };
 // The turn in degrees of a turn character; false for any other character (! included).

@@ -39,8 +39,7 @@ constexpr std::array<double, 8> kRandomFactors = {1, -1, 0.75, -0.75, 0.5, -0.5,
 
 class Walker {
  public:
-  explicit Walker(WalkContext& c)
-      : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), stack_(kMainBranches) {}
+  explicit Walker(WalkContext& c) : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), stack_(kMainBranches) {}
 
   Status Run(std::string& text) {
     while (true) {
@@ -50,28 +49,74 @@ class Walker {
       for (size_t i = 1; i <= n && !restarted; ++i) {
         const char c = text[i - 1];
         switch (c) {
-          case 'a': case 'b': case 'c': case 'd': case 'e': case 'p': case 'g': case 'F':
+          case 'a':
+          case 'b':
+          case 'c':
+          case 'd':
+          case 'e':
+          case 'p':
+          case 'g':
+          case 'F':
             ObjectStep(c, text, i);
             break;
-          case 'f': SpaceStep(text, i); break;
-          case 'X': f_.heading = Heading::X; break;
-          case 'Y': f_.heading = Heading::Y; break;
-          case 'Z': f_.heading = Heading::Z; break;
-          case 'P': OpenStage('P', TurnAxis::Z); break;
-          case 'T': OpenStage('T', TurnAxis::Y); break;
-          case 'D': OpenStage('D', TurnAxis::X); break;
-          case '+': case '-': case '/': case '\\': case '<': case '>': case '@': case '!':
+          case 'f':
+            SpaceStep(text, i);
+            break;
+          case 'X':
+            f_.heading = Heading::X;
+            break;
+          case 'Y':
+            f_.heading = Heading::Y;
+            break;
+          case 'Z':
+            f_.heading = Heading::Z;
+            break;
+          case 'P':
+            OpenStage('P', TurnAxis::Z);
+            break;
+          case 'T':
+            OpenStage('T', TurnAxis::Y);
+            break;
+          case 'D':
+            OpenStage('D', TurnAxis::X);
+            break;
+          case '+':
+          case '-':
+          case '/':
+          case '\\':
+          case '<':
+          case '>':
+          case '@':
+          case '!':
             Turn(c);
             break;
-          case '$': f_.directionSign = static_cast<int16_t>(-f_.directionSign); break;
-          case 'O': Restart(); break;
-          case '[': OpenBranch(); break;
-          case ']': CloseBranch(i < n ? text[i] : '\0'); break;
-          case ':': Decrease(); break;
-          case '|': Increase(); break;
-          case '#': BackToBaseSize(); break;
-          case 'A': SubSystem('A', text, i); break;
-          case 'B': SubSystem('B', text, i); break;
+          case '$':
+            f_.directionSign = static_cast<int16_t>(-f_.directionSign);
+            break;
+          case 'O':
+            Restart();
+            break;
+          case '[':
+            OpenBranch();
+            break;
+          case ']':
+            CloseBranch(i < n ? text[i] : '\0');
+            break;
+          case ':':
+            Decrease();
+            break;
+          case '|':
+            Increase();
+            break;
+          case '#':
+            BackToBaseSize();
+            break;
+          case 'A':
+            SubSystem('A', text, i);
+            break;
+          case 'B':
+            SubSystem('B', text, i);
+            break;
           case 'i': {
             Status answered = Interactive(text, i);
             if (!answered.ok()) {
@@ -81,7 +126,8 @@ class Walker {
             restarted = true;
             break;
           }
-          default: break;
+          default:
+            break;
         }
       }
       if (!restarted) {
@@ -123,8 +169,8 @@ class Walker {
 
   void End(const std::string& stopReason) {
     if (stopReason.empty()) {
-      c_.messages.PrintLine(NumberText(s_.ObjectCounter) + " objects" + " " + "ramas: " + PrintedNumber(m_.branchCount) +
-                            " " + "OK!");
+      c_.messages.PrintLine(NumberText(s_.ObjectCounter) + " objects" + " " +
+                            "ramas: " + PrintedNumber(m_.branchCount) + " " + "OK!");
     } else {
       c_.messages.BreakLine();
       c_.messages.PrintLine(stopReason);
@@ -185,8 +231,9 @@ class Walker {
         cell.z = f_.position.z;
         cell.stringPosition = i <= 0x7fffffff ? static_cast<int32_t>(i) : 0x7fffffff;
       } else {
-        Note(saidCellsFull_, " The cell buffer is full: objects after number 90000 are drawn but not recorded for "
-                             "the exports and node tools.");
+        Note(saidCellsFull_,
+             " The cell buffer is full: objects after number 90000 are drawn but not recorded for "
+             "the exports and node tools.");
       }
       s_.ObjectCounter += 1;
     }
@@ -216,10 +263,14 @@ class Walker {
 
   double* SelectedTurn() {
     switch (turnAxis_) {
-      case TurnAxis::X: return &turnX_;
-      case TurnAxis::Y: return &turnY_;
-      case TurnAxis::Z: return &turnZ_;
-      default: return nullptr;
+      case TurnAxis::X:
+        return &turnX_;
+      case TurnAxis::Y:
+        return &turnY_;
+      case TurnAxis::Z:
+        return &turnZ_;
+      default:
+        return nullptr;
     }
   }
 
@@ -248,8 +299,9 @@ class Walker {
 
   void OpenStage(char letter, TurnAxis axis) {
     if (f_.stageCount >= StageTable::kLast) {
-      Note(saidStages_, " More than 1500 rotation stages open: further P, T and D are ignored until a ] closes "
-                        "some.");
+      Note(saidStages_,
+           " More than 1500 rotation stages open: further P, T and D are ignored until a ] closes "
+           "some.");
       return;
     }
     ++f_.stageCount;
@@ -276,10 +328,11 @@ class Walker {
       Note(saidBranches_, " More than 151 branches open: the [ beyond them and their ] are ignored.");
       return;
     }
-    stack_[static_cast<size_t>(depth_++)] = {f_.stepOrigin, f_.position, f_.lastTipX, f_.lastTipY, f_.lastTipZ,
-                                             f_.tipX, f_.tipY, f_.tipZ, f_.box, turnX_, turnY_, turnZ_,
-                                             f_.axisZ, f_.axisY, f_.axisX, s_.Angle, turnAxis_, f_.stageCount,
-                                             f_.firstStageStep, s_.Size, f_.heading, f_.directionSign};
+    stack_[static_cast<size_t>(depth_++)] = {
+        f_.stepOrigin,     f_.position, f_.lastTipX, f_.lastTipY,     f_.lastTipZ, f_.tipX,
+        f_.tipY,           f_.tipZ,     f_.box,      turnX_,          turnY_,      turnZ_,
+        f_.axisZ,          f_.axisY,    f_.axisX,    s_.Angle,        turnAxis_,   f_.stageCount,
+        f_.firstStageStep, s_.Size,     f_.heading,  f_.directionSign};
     m_.branchCount += 1;
     if (s_.AutoSize) AutoSizeChange();
     if (s_.AutoAngle) {
@@ -352,8 +405,17 @@ class Walker {
     }
     c_.messages.Clear();
     c_.messages.Print("SubSystem= " + expanded + " ");
-    SubSystemWalk walk{expanded, slot.SubObjectKinds, local, f_, m_.stages, turnX_, turnY_, turnZ_, subCorrection_,
-                       turn, [this](const std::string& text) { Note(saidSubLimits_, text); }};
+    SubSystemWalk walk{expanded,
+                       slot.SubObjectKinds,
+                       local,
+                       f_,
+                       m_.stages,
+                       turnX_,
+                       turnY_,
+                       turnZ_,
+                       subCorrection_,
+                       turn,
+                       [this](const std::string& text) { Note(saidSubLimits_, text); }};
     const SubSystemEnd end = InterpretSubSystem(walk, c_.drawer, s_);
 
     f_.position = end.lastPosition;
@@ -397,8 +459,10 @@ class Walker {
     std::string replaced;
     replaced.reserve(length);
     for (char ch : text) {
-      if (ch == 'i') replaced += input;
-      else replaced += ch;
+      if (ch == 'i')
+        replaced += input;
+      else
+        replaced += ch;
     }
     text = std::move(replaced);
     f_.heading = Heading::X;

@@ -9,19 +9,32 @@ namespace veltrin {
 std::string ApplyStarRules(const std::string& text, char contextSymbol, const DesignState& s) {
   const std::string* rule = nullptr;
   switch (contextSymbol) {
-    case 'a': rule = &s.ParamRuleA; break;
-    case 'b': rule = &s.ParamRuleB; break;
+    case 'a':
+      rule = &s.ParamRuleA;
+      break;
+    case 'b':
+      rule = &s.ParamRuleB;
+      break;
     case 'p':
-    case 'g': rule = &s.ParamRulePG; break;
-    case 'A': rule = &s.ParamRuleSubA; break;
-    case 'B': rule = &s.ParamRuleSubB; break;
-    default: break;
+    case 'g':
+      rule = &s.ParamRulePG;
+      break;
+    case 'A':
+      rule = &s.ParamRuleSubA;
+      break;
+    case 'B':
+      rule = &s.ParamRuleSubB;
+      break;
+    default:
+      break;
   }
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c != '*') out += c;
-    else if (rule) out += *rule;
+    if (c != '*')
+      out += c;
+    else if (rule)
+      out += *rule;
   }
   return out;
 }
@@ -31,11 +44,16 @@ namespace {
 // The colours of the sub-system's objects, by kind 1..15 (ladders use their cube's).
 Rgb SubColour(int kind) {
   switch ((kind - 1) % 5) {
-    case 0: return {255, 0, 0};
-    case 1: return {0, 255, 0};
-    case 2: return {0, 0, 255};
-    case 3: return {255, 255, 0};
-    default: return kind >= 6 && kind <= 10 ? Rgb{120, 120, 120} : Rgb{110, 110, 110};
+    case 0:
+      return {255, 0, 0};
+    case 1:
+      return {0, 255, 0};
+    case 2:
+      return {0, 0, 255};
+    case 3:
+      return {255, 255, 0};
+    default:
+      return kind >= 6 && kind <= 10 ? Rgb{120, 120, 120} : Rgb{110, 110, 110};
   }
 }
 
@@ -72,7 +90,10 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignSt
   for (size_t j = 1; j <= w.text.size(); ++j) {
     const char c = w.text[j - 1];
     switch (c) {
-      case 'a': case 'b': case 'p': case 'F': {
+      case 'a':
+      case 'b':
+      case 'p':
+      case 'F': {
         f.stepCorrection = w.subCorrection;
         f.stageCount = main.stageCount;
         FrameTurn turn = j == 1 ? w.turnBefore : FrameTurn{};
@@ -113,14 +134,23 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignSt
         w.subCorrection = 0;
         break;
       }
-      case 'X': f.heading = Heading::X; break;
-      case 'Y': f.heading = Heading::Y; break;
-      case 'Z': f.heading = Heading::Z; break;
-      case '$': f.directionSign = static_cast<int16_t>(-f.directionSign); break;
+      case 'X':
+        f.heading = Heading::X;
+        break;
+      case 'Y':
+        f.heading = Heading::Y;
+        break;
+      case 'Z':
+        f.heading = Heading::Z;
+        break;
+      case '$':
+        f.directionSign = static_cast<int16_t>(-f.directionSign);
+        break;
       case '[':
         if (stack.size() >= static_cast<size_t>(kSubBranches)) {
           ++ignoredOpen;
-          if (!saidBranches && w.note) w.note(" More than 51 branches open in a sub-system: the [ beyond them and their ] are ignored.");
+          if (!saidBranches && w.note)
+            w.note(" More than 51 branches open in a sub-system: the [ beyond them and their ] are ignored.");
           saidBranches = true;
           break;
         }
@@ -158,7 +188,8 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignSt
         }
         stack.pop_back();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return {f.position, f.stepOrigin};

@@ -19,14 +19,14 @@ namespace veltrin {
 std::string ApplyStarRules(const std::string& text, char contextSymbol, const DesignState& state);
 
 struct SubSystemWalk {
-  const std::string& text;                  // the string after ApplyStarRules
-  const std::array<int16_t, 6>& kinds;      // the slot's kinds: 0 for a, 1 for b, 5 for p
-  double size;                              // the walk-local slot size
-  TurtleFrame& main;                        // its axis lines and firstStageStep are shared
+  const std::string& text;              // the string after ApplyStarRules
+  const std::array<int16_t, 6>& kinds;  // the slot's kinds: 0 for a, 1 for b, 5 for p
+  double size;                          // the walk-local slot size
+  TurtleFrame& main;                    // its axis lines and firstStageStep are shared
   const StageTable& stages;
-  double turnX, turnY, turnZ;               // the main walk's turns
+  double turnX, turnY, turnZ;  // the main walk's turns
   double& subCorrection;
-  FrameTurn turnBefore;                     // the turn in front of A or B
+  FrameTurn turnBefore;                          // the turn in front of A or B
   std::function<void(const std::string&)> note;  // says a limit once (more than 51 branches, a stray ])
 };
 

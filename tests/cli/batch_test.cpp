@@ -21,7 +21,8 @@ TEST_F(Batch, ReproducesTheRewritingExamples) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {{"--axiom", "a", "--rule-a", "0=ab", "--rule-a", "1=aF", "--rule-b", "0=b", "--rule-b", "1=bb", "--iterations", "2"},
+      {{"--axiom", "a", "--rule-a", "0=ab", "--rule-a", "1=aF", "--rule-b", "0=b", "--rule-b", "1=bb", "--iterations",
+        "2"},
        "aFbb"},
       {{"--axiom", "a=", "--rule-a", "0=F", "--rule-a", "1=F", "--iterations", "1"}, "a~"},
       {{"--axiom", "a=", "--rule-a", "0=F", "--rule-a", "1=F", "--iterations", "2"}, "F"},
@@ -58,9 +59,12 @@ TEST_F(Batch, FlagOrderDoesNotMatter) {
 
 TEST_F(Batch, BadUsageExitsWithTwoAndRunsNothing) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate"},          {"--axiom"},                 {"--rule-a", "7=a"},   {"--rule-a", "x"},
-      {"--iterations", "11"},    {"--iterations", "two"},     {"--mode", "fast"},    {"--context-a", "0:6=a,b,c"},
-      {"--context-a", "0:1=ab"}, {"--r-symbols", "a,b,c"},    {"--w-rule", "c:1"},   {"--r-length", "four"},
+      {"--frobnicate"},          {"--axiom"},
+      {"--rule-a", "7=a"},       {"--rule-a", "x"},
+      {"--iterations", "11"},    {"--iterations", "two"},
+      {"--mode", "fast"},        {"--context-a", "0:6=a,b,c"},
+      {"--context-a", "0:1=ab"}, {"--r-symbols", "a,b,c"},
+      {"--w-rule", "c:1"},       {"--r-length", "four"},
       {"--seed", "-1"},          {"--context-on-b", "9"},
   };
   for (const auto& args : cases) {
@@ -99,8 +103,8 @@ TEST_F(Batch, SeedChoosesAnotherRandomSequence) {
 }
 
 TEST_F(Batch, TheRealBinaryRuns) {
-  auto run = test::RunBatchBinary({"--home", (dir / "home").string(), "--axiom", "a", "--rule-a", "0=ab",
-                                   "--iterations", "1", "--print-string"});
+  auto run = test::RunBatchBinary(
+      {"--home", (dir / "home").string(), "--axiom", "a", "--rule-a", "0=ab", "--iterations", "1", "--print-string"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "ab\n");
   auto bad = test::RunBatchBinary({"--nope"});
@@ -144,7 +148,8 @@ TEST_F(BatchWalk, InputsAnswerTheInteractiveSymbolInOrder) {
   EXPECT_EQ(run.out.substr(0, 13), "0\t50\t0\t0\t0\t1\n");
   auto stopped = Run({"--axiom", "aia", "--cells"});
   EXPECT_EQ(stopped.status, 1);
-  EXPECT_EQ(stopped.err, "veltrin-batch: The walk stopped at the interactive symbol i (position 2): no input was given.\n");
+  EXPECT_EQ(stopped.err,
+            "veltrin-batch: The walk stopped at the interactive symbol i (position 2): no input was given.\n");
 }
 
 TEST_F(BatchWalk, FromAndToComeAfterTheLaunch) {
@@ -164,11 +169,16 @@ TEST_F(BatchWalk, CanvasIsWrittenAsBitmap) {
 }
 
 TEST_F(BatchWalk, RefusesBadDrawingValues) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--size", "0"},      {"--size", "171"},
-                                                                 {"--angle", "x"},    {"--decay-bar", "91"},
-                                                                 {"--view", "W"},     {"--viewpoint", "49"},
-                                                                 {"--center", "1"},   {"--to", "Some"},
-                                                                 {"--auto-size", "*"}, {"--space", "1e999"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--size", "0"},
+                                                                {"--size", "171"},
+                                                                {"--angle", "x"},
+                                                                {"--decay-bar", "91"},
+                                                                {"--view", "W"},
+                                                                {"--viewpoint", "49"},
+                                                                {"--center", "1"},
+                                                                {"--to", "Some"},
+                                                                {"--auto-size", "*"},
+                                                                {"--space", "1e999"}}) {
     EXPECT_EQ(Run(args).status, 2) << args[0] << " " << args[1];
   }
 }
@@ -262,7 +272,9 @@ struct BatchGrammars : ::testing::Test {
     args.insert(args.begin(), {"--home", home});
     return test::RunBatchInProcess(args);
   }
-  static std::string Example(const std::string& name) { return std::string(VELTRIN_SOURCE_DIR) + "/examples/grammars/" + name; }
+  static std::string Example(const std::string& name) {
+    return std::string(VELTRIN_SOURCE_DIR) + "/examples/grammars/" + name;
+  }
 };
 
 TEST_F(BatchGrammars, GrammarFilesGoFirstAndFlagsOverrideThem) {
@@ -285,7 +297,8 @@ TEST_F(BatchGrammars, SubSystemsSaveLoadAndPlace) {
   auto run = Run({"--axiom", "aAaBa", "--load-sub", "A:three.sub", "--load-sub", "B:star.sub", "--star-a", "F",
                   "--sub-size", "A:20", "--cells", "--messages"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\nSubSystem= aFa 3 objects ramas:  0  OK!\n");
+  EXPECT_EQ(run.out,
+            "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\nSubSystem= aFa 3 objects ramas:  0  OK!\n");
   auto refused = Run({"--axiom", "a", "--sub-size", "B:20"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("disabled until a sub-system is loaded"), std::string::npos);
@@ -312,8 +325,8 @@ TEST_F(BatchGrammars, EveryExampleLoadsExpandsAndWalks) {
        "--star-a", "bbb", "--pov", "garden"},
   };
   const std::vector<std::string> expected = {"256 objects ramas:  170  OK!", "128 objects ramas:  0  OK!",
-                                             "125 objects ramas:  30  OK!", "",
-                                             "44 objects ramas:  6  OK!", "6 objects ramas:  0  OK!"};
+                                             "125 objects ramas:  30  OK!",  "",
+                                             "44 objects ramas:  6  OK!",    "6 objects ramas:  0  OK!"};
   for (size_t k = 0; k < examples.size(); ++k) {
     auto args = examples[k];
     args.push_back("--messages");

@@ -9,12 +9,19 @@ namespace veltrin {
 namespace {
 
 TEST(NumberText, ShortestFormWithFifteenDigits) {
-  const std::pair<double, const char*> cases[] = {
-      {0.0, "0"},          {-0.0, "0"},          {50, "50"},
-      {-2.5, "-2.5"},      {5.0 / 3, "1.66666666666667"}, {0.1 + 0.2, "0.3"},
-      {43.30127018922193, "43.3012701892219"},   {123456789012345.0, "123456789012345"},
-      {1e15, "1E+15"},     {1e-5, "1E-05"},      {0.5, "0.5"},
-      {-37.5, "-37.5"},    {3.0616169978683831e-15, "3.06161699786838E-15"}};
+  const std::pair<double, const char*> cases[] = {{0.0, "0"},
+                                                  {-0.0, "0"},
+                                                  {50, "50"},
+                                                  {-2.5, "-2.5"},
+                                                  {5.0 / 3, "1.66666666666667"},
+                                                  {0.1 + 0.2, "0.3"},
+                                                  {43.30127018922193, "43.3012701892219"},
+                                                  {123456789012345.0, "123456789012345"},
+                                                  {1e15, "1E+15"},
+                                                  {1e-5, "1E-05"},
+                                                  {0.5, "0.5"},
+                                                  {-37.5, "-37.5"},
+                                                  {3.0616169978683831e-15, "3.06161699786838E-15"}};
   for (auto [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
 }
 
@@ -27,9 +34,9 @@ TEST(NumberText, PrintedNumbersCarryBlanks) {
 
 TEST(NumberText, LeadingNumberOfAnyText) {
   const std::pair<const char*, double> cases[] = {
-      {"", 0},        {"abc", 0},      {"12abc", 12},  {"  4.5", 4.5},  {"\t-3", -3}, {"+2", 2},
-      {".5", 0.5},    {"5.", 5},       {"1e3x", 1000}, {"1e", 1},       {"2E-1", 0.2}, {"1e999", 0},
-      {"-", 0},       {" 50 ", 50},    {"\xff\xfe", 0}, {"- 5", 0},     {"37.9", 37.9}, {"--5", 0}};
+      {"", 0},     {"abc", 0},   {"12abc", 12},   {"  4.5", 4.5}, {"\t-3", -3},   {"+2", 2},
+      {".5", 0.5}, {"5.", 5},    {"1e3x", 1000},  {"1e", 1},      {"2E-1", 0.2},  {"1e999", 0},
+      {"-", 0},    {" 50 ", 50}, {"\xff\xfe", 0}, {"- 5", 0},     {"37.9", 37.9}, {"--5", 0}};
   for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << '"' << text << '"';
 }
 
@@ -41,10 +48,18 @@ TEST(NumberText, ExactNumberRefusesTrailingText) {
 }
 
 TEST(NumberText, RoundsHalfToEvenWithinSixteenBits) {
-  const std::pair<double, std::optional<int16_t>> cases[] = {
-      {4.5, 4},          {5.5, 6},           {-4.5, -4},          {-5.5, -6},  {2.4999, 2},
-      {32767.4, 32767},  {32767.5, std::nullopt}, {-32768.5, -32768}, {-32769, std::nullopt},
-      {1e300, std::nullopt}, {std::nan(""), std::nullopt}, {std::numeric_limits<double>::infinity(), std::nullopt}};
+  const std::pair<double, std::optional<int16_t>> cases[] = {{4.5, 4},
+                                                             {5.5, 6},
+                                                             {-4.5, -4},
+                                                             {-5.5, -6},
+                                                             {2.4999, 2},
+                                                             {32767.4, 32767},
+                                                             {32767.5, std::nullopt},
+                                                             {-32768.5, -32768},
+                                                             {-32769, std::nullopt},
+                                                             {1e300, std::nullopt},
+                                                             {std::nan(""), std::nullopt},
+                                                             {std::numeric_limits<double>::infinity(), std::nullopt}};
   for (auto [value, expected] : cases) EXPECT_EQ(RoundToInt16(value), expected) << value;
 }
 

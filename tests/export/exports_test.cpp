@@ -82,7 +82,7 @@ TEST_F(Exports, WhatEachKindWrites) {
   EXPECT_EQ(Pov("k"), "#include \"Mylib2.Inc\"\r\n");  // lines write nothing
   const std::string stl = Home("PruebaSTL.STL");
   EXPECT_EQ(std::count(stl.begin(), stl.end(), '\n'), 2 + 5 * 84);  // still one cube per object
-  Kinds(19, 20, 99, -3);  // Ladder4, Ladder5 and kinds outside the list
+  Kinds(19, 20, 99, -3);                                            // Ladder4, Ladder5 and kinds outside the list
   Walk("abgp");
   EXPECT_EQ(Pov("k"), "#include \"Mylib2.Inc\"\r\n");
   Kinds(1, 1, 6, 1);  // only g is a blob kind: header and footer all the same
@@ -174,7 +174,9 @@ TEST_F(Exports, CanvasSaveTurnsPersistenceOn) {
 }
 
 // The programs the exports are meant for read them.
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 TEST_F(Exports, AdmeshReadsBothStlForms) {
   if (!Have("admesh")) GTEST_SKIP() << "admesh is not installed";
@@ -194,9 +196,9 @@ TEST_F(Exports, PovRayRendersAWrittenScene) {
   Walk("Pab+g+p+a[-b]Ya");
   const auto scene = s.home.Objects() / "render.pov";
   const auto image = f.dir / "render.png";
-  std::string cmd = "cd " + s.home.Objects().string() + " && povray +I" + scene.string() + " +L" VELTRIN_SOURCE_DIR
-                    "/examples/povray +W64 +H48 -D +O" + image.string() + " >" + (f.dir / "povray.log").string() +
-                    " 2>&1";
+  std::string cmd = "cd " + s.home.Objects().string() + " && povray +I" + scene.string() +
+                    " +L" VELTRIN_SOURCE_DIR "/examples/povray +W64 +H48 -D +O" + image.string() + " >" +
+                    (f.dir / "povray.log").string() + " 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(f.dir / "povray.log");
   EXPECT_TRUE(std::filesystem::exists(image));
 }

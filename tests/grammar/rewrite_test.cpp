@@ -55,12 +55,27 @@ TEST_F(Rewriting, FixedRowsOfTheDeterministicTable) {
   state.EmptyContextText = "e";
   state.EmptyContextTextA = "x";
   state.EmptyContextTextB = "y";
-  const std::pair<std::pair<const char*, int>, const char*> cases[] = {
-      {{"a=", 1}, "a~"},    {{"a=", 2}, "F"},      {{"a==", 1}, "a=~"},   {{"a==", 2}, "a~"},
-      {{"a==", 3}, "F"},    {{"g", 2}, "gggg"},    {{"g=", 1}, "g~"},     {{"h", 1}, "e"},
-      {{"hA", 1}, "xA"},    {{"hBh", 1}, "yBe"},   {{"h=", 1}, "h~"},     {{"~~c", 1}, "c"},
-      {{"GH(c)", 1}, "GH(c)"}, {{" a ", 1}, " F "}, {{"R)", 1}, ")"},      {{"w", 1}, ""},
-      {{"\xe9" "a\xff", 1}, "\xe9" "F\xff"}};
+  const std::pair<std::pair<const char*, int>, const char*> cases[] = {{{"a=", 1}, "a~"},
+                                                                       {{"a=", 2}, "F"},
+                                                                       {{"a==", 1}, "a=~"},
+                                                                       {{"a==", 2}, "a~"},
+                                                                       {{"a==", 3}, "F"},
+                                                                       {{"g", 2}, "gggg"},
+                                                                       {{"g=", 1}, "g~"},
+                                                                       {{"h", 1}, "e"},
+                                                                       {{"hA", 1}, "xA"},
+                                                                       {{"hBh", 1}, "yBe"},
+                                                                       {{"h=", 1}, "h~"},
+                                                                       {{"~~c", 1}, "c"},
+                                                                       {{"GH(c)", 1}, "GH(c)"},
+                                                                       {{" a ", 1}, " F "},
+                                                                       {{"R)", 1}, ")"},
+                                                                       {{"w", 1}, ""},
+                                                                       {{"\xe9"
+                                                                         "a\xff",
+                                                                         1},
+                                                                        "\xe9"
+                                                                        "F\xff"}};
   for (auto [in, out] : cases) EXPECT_EQ(Expand(in.first, in.second), out) << in.first << " x" << in.second;
 }
 
@@ -89,7 +104,8 @@ TEST_F(Rewriting, ReportsPassesAndSizeOnOneLine) {
   RulesA({"ab", "aF"});
   RulesB({"b", "bb"});
   Expand("a", 2);
-  EXPECT_EQ(strip.Text(), "preCompiler... preCompiler...  0  preCompiler...  1  preCompiler...    String size:  4  tokens. ");
+  EXPECT_EQ(strip.Text(),
+            "preCompiler... preCompiler...  0  preCompiler...  1  preCompiler...    String size:  4  tokens. ");
 }
 
 TEST_F(Rewriting, RandomStringsHaveTheBoxLengthInAPassAndOneMoreInPreprocess) {
@@ -181,7 +197,8 @@ TEST_F(Rewriting, SameStartGivesTheSameStrings) {
 TEST_F(Rewriting, StochasticChoosesPerOccurrence) {
   RulesA({"X"});
   state.RulesA.StochasticRule.fill("Y");
-  std::string out = Expand("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 1, ExpansionMode::Stochastic);
+  std::string out =
+      Expand("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 1, ExpansionMode::Stochastic);
   EXPECT_NE(out.find('X'), std::string::npos);
   EXPECT_NE(out.find('Y'), std::string::npos);
   EXPECT_EQ(out.size(), 60u);
@@ -204,7 +221,7 @@ TEST_F(Rewriting, ContextRulesLookAtTheNeighbours) {
   EXPECT_EQ(strip.Text(), "Y  [ ] 0  preCompiler... String size:  3  tokens. ");
   state.RulesA.ContextRules[0][0].Production = "F";
   EXPECT_EQ(Expand("[a]", 1, ExpansionMode::Context), "[F]");
-  state.RulesA.ContextRules[0][1].Production = "X";  // rule 2: a on both sides
+  state.RulesA.ContextRules[0][1].Production = "X";            // rule 2: a on both sides
   EXPECT_EQ(Expand("aaa", 1, ExpansionMode::Context), "YXY");  // no rule fits at the ends: the standard rule
 }
 
@@ -260,16 +277,27 @@ std::string ReferencePass(const std::string& s, const DesignState& st, int pass)
     char c = s[p];
     char n = p + 1 < s.size() ? s[p + 1] : '\0';
     switch (c) {
-      case '=': out += n == '=' ? "=" : "~"; break;
-      case '~': break;
-      case 'a': out += n == '=' ? "a" : RuleForPass(st.RulesA.StandardRule, pass); break;
-      case 'b': out += n == '=' ? "b" : RuleForPass(st.RulesB.StandardRule, pass); break;
+      case '=':
+        out += n == '=' ? "=" : "~";
+        break;
+      case '~':
+        break;
+      case 'a':
+        out += n == '=' ? "a" : RuleForPass(st.RulesA.StandardRule, pass);
+        break;
+      case 'b':
+        out += n == '=' ? "b" : RuleForPass(st.RulesB.StandardRule, pass);
+        break;
       case 'h':
         out += n == '=' ? "h" : n == 'A' ? st.EmptyContextTextA : n == 'B' ? st.EmptyContextTextB : st.EmptyContextText;
         break;
-      case 'g': out += n == '=' ? "g" : "gg"; break;
-      case 'w': break;
-      default: out += c;
+      case 'g':
+        out += n == '=' ? "g" : "gg";
+        break;
+      case 'w':
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -281,7 +309,8 @@ TEST(RewritingEngine, MatchesThePlainTableOnRandomDesigns) {
   auto text = [&](int maxLength) {
     std::string t;
     int length = pick.NextIndex(maxLength + 1);
-    for (int i = 0; i < length; ++i) t += alphabet[static_cast<size_t>(pick.NextIndex(static_cast<int>(alphabet.size())))];
+    for (int i = 0; i < length; ++i)
+      t += alphabet[static_cast<size_t>(pick.NextIndex(static_cast<int>(alphabet.size())))];
     return t;
   };
   int compared = 0;

@@ -12,9 +12,24 @@ using test::WriteFile;
 
 // A TGA file written by hand: header, then blue, green, red per pixel, row after row.
 std::string Tga(uint8_t idLength, uint8_t type, int w, int h, uint8_t descriptor, const std::string& pixels) {
-  std::string out = {static_cast<char>(idLength), 0, static_cast<char>(type), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                     static_cast<char>(w & 0xff), static_cast<char>(w >> 8), static_cast<char>(h & 0xff),
-                     static_cast<char>(h >> 8), 24, static_cast<char>(descriptor)};
+  std::string out = {static_cast<char>(idLength),
+                     0,
+                     static_cast<char>(type),
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     static_cast<char>(w & 0xff),
+                     static_cast<char>(w >> 8),
+                     static_cast<char>(h & 0xff),
+                     static_cast<char>(h >> 8),
+                     24,
+                     static_cast<char>(descriptor)};
   return out + pixels;
 }
 

@@ -65,9 +65,9 @@ TEST(Listing, CellsAsTheDataWindowShowsThem) {
   CellBuffer cells;
   cells[0] = {50, 0, 0, 0, 1};
   cells[1] = {-2.5, 150, 1234.5, 1, 7};
-  EXPECT_EQ(ListCellsText(cells, 0, 1), test::CrLf({"0 (1) ----------------------------0", "     50", "       0",
-                                                    "       0", "1 (7) ----------------------------1", "       -2.5",
-                                                    "   150", " 1234.5"}));
+  EXPECT_EQ(ListCellsText(cells, 0, 1),
+            test::CrLf({"0 (1) ----------------------------0", "     50", "       0", "       0",
+                        "1 (7) ----------------------------1", "       -2.5", "   150", " 1234.5"}));
   EXPECT_EQ(ListCellsText(cells, 3, 2), "");
 }
 

@@ -89,12 +89,12 @@ TEST(Bitmap, RowsBottomUpPaddedToFourBytes) {
   ASSERT_EQ(b.size(), 54u + 2 * 12);
   EXPECT_EQ(b[0], 'B');
   EXPECT_EQ(b[1], 'M');
-  EXPECT_EQ(b[2], 54 + 24);   // file size
-  EXPECT_EQ(b[10], 54);       // pixel offset
-  EXPECT_EQ(b[14], 40);       // header size
-  EXPECT_EQ(b[18], 3);        // width
-  EXPECT_EQ(b[22], 2);        // height, positive: bottom-up
-  EXPECT_EQ(b[28], 24);       // bits per pixel
+  EXPECT_EQ(b[2], 54 + 24);  // file size
+  EXPECT_EQ(b[10], 54);      // pixel offset
+  EXPECT_EQ(b[14], 40);      // header size
+  EXPECT_EQ(b[18], 3);       // width
+  EXPECT_EQ(b[22], 2);       // height, positive: bottom-up
+  EXPECT_EQ(b[28], 24);      // bits per pixel
   // First stored row is the bottom one: its last pixel is (7, 8, 9) as blue, green, red.
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 66),
             (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 9, 8, 7, 0, 0, 0}));

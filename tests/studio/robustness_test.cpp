@@ -47,7 +47,8 @@ TEST(Robustness, RandomDesignsAndPresses) {
     for (auto& r : s.grammar.TextA) r = d.Text(kSymbols, 8);
     for (auto& r : s.grammar.TextB) r = d.Text(kSymbols, 8);
     for (auto& r : s.state.RulesA.StochasticRule) r = d.Text(kSymbols, 6);
-    for (auto& step : s.state.RulesA.ContextRules) step[0] = {d.Text("[]ab*", 1), d.Text("[]ab*", 2), d.Text(kSymbols, 5)};
+    for (auto& step : s.state.RulesA.ContextRules)
+      step[0] = {d.Text("[]ab*", 1), d.Text("[]ab*", 2), d.Text(kSymbols, 5)};
     s.state.RulesA.ContextEnabled[static_cast<size_t>(d.Below(7))] = true;
     s.grammar.MText = d.Text(kSymbols, 5);
     s.grammar.TextNumR = d.Coin() ? "25" : d.Text("0123456789-.e", 4);

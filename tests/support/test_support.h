@@ -41,7 +41,9 @@ struct StudioFixture {
 std::string CompareWithGolden(const std::string& actual, const std::string& goldenName);
 
 // A file of tests/data.
-inline std::filesystem::path VeltrinData(const std::string& name) { return std::filesystem::path(VELTRIN_TEST_DATA) / name; }
+inline std::filesystem::path VeltrinData(const std::string& name) {
+  return std::filesystem::path(VELTRIN_TEST_DATA) / name;
+}
 
 // Joins lines with CR LF after each.
 std::string CrLf(const std::vector<std::string>& lines);

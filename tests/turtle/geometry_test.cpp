@@ -21,7 +21,7 @@ TEST(Geometry, HomeFrameAndBoxCornerOrder) {
   EXPECT_EQ(f.tipX, (Vec3{25, 0, 0}));
   EXPECT_EQ(f.lastTipZ, (Vec3{0, 0, 25}));
   EXPECT_EQ(f.axisY.tip, (Vec3{0, 25, 0}));
-  const std::array<Vec3, 8> corners = {Vec3{-25, -25, 25}, Vec3{25, -25, 25}, Vec3{25, 25, 25}, Vec3{-25, 25, 25},
+  const std::array<Vec3, 8> corners = {Vec3{-25, -25, 25},  Vec3{25, -25, 25},  Vec3{25, 25, 25},  Vec3{-25, 25, 25},
                                        Vec3{-25, -25, -25}, Vec3{25, -25, -25}, Vec3{25, 25, -25}, Vec3{-25, 25, -25}};
   for (size_t k = 0; k < 8; ++k) EXPECT_EQ(f.box[k], corners[k]) << "corner " << k;
 }
@@ -65,7 +65,7 @@ TEST(Geometry, LookBackAddsUpToFourTurnCharacters) {
   EXPECT_EQ(LookBackTurn("P+a++a", 2, 30, v), 0);
   EXPECT_EQ(LookBackTurn("+-+-a", 5, -30, v), 0);
   EXPECT_EQ(LookBackTurn("/+++++a", 7, 30, v), 120);  // four at most
-  EXPECT_EQ(LookBackTurn("!++a", 4, 30, v), 60);       // ! ends the look-back
+  EXPECT_EQ(LookBackTurn("!++a", 4, 30, v), 60);      // ! ends the look-back
   EXPECT_EQ(LookBackTurn("x<>a", 4, 90, v), 0);
   v.randomFactor = -0.5;
   EXPECT_EQ(LookBackTurn("a@@a", 4, -2.5, v), -5);

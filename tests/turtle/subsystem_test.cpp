@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -13,13 +12,16 @@ struct SubSystems : ::testing::Test {
   test::StudioFixture f;
   Studio& s = f.studio;
 
-  void WriteSub(const std::string& name, const std::string& text, const std::string& numbers = " 1 \r\n 1 \r\n 4 \r\n 50 \r\n 5 \r\n 30 \r\n") {
+  void WriteSub(const std::string& name, const std::string& text,
+                const std::string& numbers = " 1 \r\n 1 \r\n 4 \r\n 50 \r\n 5 \r\n 30 \r\n") {
     WriteFile(s.home.Grammars() / name, text + "\r\n" + numbers);
     s.refreshFileLists();
   }
   Status LoadInto(char slot, const std::string& name) {
-    if (slot == 'A') s.pressSubA();
-    else s.pressSubB();
+    if (slot == 'A')
+      s.pressSubA();
+    else
+      s.pressSubB();
     auto& names = s.grammar.File2.Names;
     s.clickFile2(static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin()));
     return s.loadSubSystem();
@@ -53,7 +55,8 @@ TEST_F(SubSystems, LoadingFillsASlotAndSaysSo) {
   EXPECT_EQ(a.SubObjectKinds, (std::array<int16_t, 6>{1, 2, 0, 0, 0, 5}));
   EXPECT_EQ(a.SubSize, 20);
   EXPECT_EQ(a.SubAngle, 45);
-  EXPECT_EQ(s.messages.Text(), "Loading subgrammar A: " + (s.home.Grammars() / "three.sub").string() + " aaa 20  5  45 ");
+  EXPECT_EQ(s.messages.Text(),
+            "Loading subgrammar A: " + (s.home.Grammars() / "three.sub").string() + " aaa 20  5  45 ");
   EXPECT_TRUE(s.controls.CommandAEnabled);
   EXPECT_FALSE(s.controls.CommandBEnabled);
   EXPECT_TRUE(s.state.Slot(SlotId::B).SubSystemString.empty());

@@ -1,0 +1,69 @@
+// Reading veltrin-batch's command line, and its help.
+
+#include <sstream>
+
+#include "cli/batch_plan.h"
+
+namespace veltrin {
+
+Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
+  BatchPlan plan;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const FlagSpec* spec = nullptr;
+    std::string value;
+    bool inlineValue = false;
+    for (const FlagSpec& f : BatchFlags()) {
+      std::string name = f.name;
+      if (arg == name) {
+        spec = &f;
+        break;
+      }
+      if (f.argument && arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
+        spec = &f;
+        value = arg.substr(name.size() + 1);
+        inlineValue = true;
+        break;
+      }
+    }
+    if (!spec) return Result<BatchPlan>::Fail("unknown flag: " + arg + " (see --help)");
+    if (spec->argument && !inlineValue) {
+      if (i + 1 >= args.size())
+        return Result<BatchPlan>::Fail(std::string(spec->name) + " needs a value: " + spec->argument);
+      value = args[++i];
+    }
+    std::string error = spec->parse(plan, value);
+    if (!error.empty()) return Result<BatchPlan>::Fail(error);
+  }
+  if (plan.imageTicks.given) {
+    plan.SetChecked(Phase::ImageOptions, [ticks = plan.imageTicks](Studio& s) { return ApplyImageTicks(s, ticks); });
+  }
+  return plan;
+}
+
+std::string BatchHelp() {
+  std::ostringstream out;
+  out << "Usage: veltrin-batch [FLAGS]\n"
+         "Fills the studio's windows from the flags, launches the system, presses the Design palette's\n"
+         "rewriting button of the chosen mode, walks the string and runs the after-walk actions.\n\n"
+         "Flags that set boxes are applied in this order, whatever their order on the line: the grammar\n"
+         "file, the Grammar window's boxes, the rule tables, the input image, the options window, the\n"
+         "image options, the sub-systems and their sizes, the palettes, --save-grammar; then the launch,\n"
+         "then --from and --to (the launch resets FROM and TO). After the walk the actions run in the\n"
+         "order given; --print-string and --messages print last. The image options take exactly the\n"
+         "ticks given: \"Affect ZBuffer\" is ticked only by --affect-zbuffer.\n"
+         "Exit status: 0 done, 1 the studio refused or failed an action (its message on stderr),\n"
+         "2 bad usage.\n\n";
+  for (const FlagSpec& f : BatchFlags()) {
+    std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
+    out << head;
+    if (head.size() < 36)
+      out << std::string(36 - head.size(), ' ');
+    else
+      out << "\n" << std::string(36, ' ');
+    out << f.help << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace veltrin
