@@ -28,7 +28,7 @@ template <class T>
 class Result {
  public:
   Result(T value) : value_(std::move(value)) {}        // NOLINT: implicit on purpose
-  Result(Status failure) : error_(failure.error()) {}  // NOLINT
+  Result(const Status& failure) : error_(failure.error()) {}  // NOLINT
   static Result Fail(std::string why) { return Result(Status::Fail(std::move(why))); }
 
   bool ok() const { return value_.has_value(); }

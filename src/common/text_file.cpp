@@ -38,7 +38,7 @@ Status AtomicFile::Open(const std::filesystem::path& target) {
     ::unlink(name.data());
     return Status::Fail("Cannot write " + target.string() + ": " + Reason(err));
   }
-  temp_ = name.data();
+  temp_ = std::filesystem::path(std::string(name.data()));
   failed_ = false;
   error_ = 0;
   buffer_.clear();

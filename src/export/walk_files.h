@@ -52,7 +52,10 @@ class WalkFiles {
   TextSink& scene() { return scene_; }
   // Where every other object goes. Inside a blob block only blob components can stand, so
   // while one is open the other objects are kept aside and written after the block.
-  TextSink& sceneObjects() { return blob_ ? static_cast<TextSink&>(afterBlob_) : scene_; }
+  TextSink& sceneObjects() {
+    if (blob_) return afterBlob_;
+    return scene_;
+  }
 
  private:
   AtomicFile stl_;
