@@ -76,7 +76,8 @@ FlagSpec ContextOnFlag(const char* name, char symbol) {
 }
 
 FlagSpec SymbolsFlag(const char* name, const char* help, std::function<std::array<std::string, 6>&(Studio&)> boxes) {
-  return {name, "S0,S1,S2,S3,S4,S5", help, [name, boxes](Plan& p, const std::string& v) -> std::string {
+  return {name, "S0,S1,S2,S3,S4,S5", help,
+          [name, boxes = std::move(boxes)](Plan& p, const std::string& v) -> std::string {
             auto f = Fields(v, ',', 6);
             if (!f) return Bad(name, v, "six comma-separated symbol texts");
             p.Set(Phase::GrammarBoxes, [boxes, f = *f](Studio& s) {

@@ -1,6 +1,7 @@
 #include "cli/flag_kinds.h"
 
 #include <ostream>
+#include <utility>
 
 #include "cli/flag_values.h"
 
@@ -14,14 +15,14 @@ std::string Bad(const std::string& flag, const std::string& value, const std::st
 
 FlagSpec TextFlag(const char* name, const char* help, Phase phase,
                   std::function<void(Studio&, const std::string&)> set) {
-  return {name, "TEXT", help, [phase, set](Plan& p, const std::string& v) -> std::string {
+  return {name, "TEXT", help, [phase, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             p.Set(phase, [set, v](Studio& s) { set(s, v); });
             return {};
           }};
 }
 
 FlagSpec NumberBoxFlag(const char* name, const char* help, std::function<void(Studio&, const std::string&)> set) {
-  return {name, "N", help, [name, set](Plan& p, const std::string& v) -> std::string {
+  return {name, "N", help, [name, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             if (!RealValue(v)) return Bad(name, v, "a number");
             p.Set(Phase::GrammarBoxes, [set, v](Studio& s) { set(s, v); });
             return {};
@@ -29,7 +30,7 @@ FlagSpec NumberBoxFlag(const char* name, const char* help, std::function<void(St
 }
 
 FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set) {
-  return {name, "V", help, [name, set](Plan& p, const std::string& v) -> std::string {
+  return {name, "V", help, [name, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             auto x = RealValue(v);
             if (!x) return Bad(name, v, "a number");
             p.Set(Phase::Options, [set, x = *x](Studio& s) { set(s, x); });
@@ -38,7 +39,7 @@ FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&
 }
 
 FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set) {
-  return {name, "V", help, [name, min, max, set](Plan& p, const std::string& v) -> std::string {
+  return {name, "V", help, [name, min, max, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             auto x = IntegerValue(v, min, max);
             if (!x) return Bad(name, v, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
             p.Set(Phase::Palettes, [set, x = static_cast<int>(*x)](Studio& s) { set(s, x); });
@@ -47,7 +48,7 @@ FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::func
 }
 
 FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write) {
-  return {name, nullptr, help, [write](Plan& p, const std::string&) {
+  return {name, nullptr, help, [write = std::move(write)](Plan& p, const std::string&) {
             p.after.push_back(write);
             return std::string();
           }};
