@@ -45,7 +45,6 @@ class WalkFiles {
   // Writes the last lines and puts the files in place. Returns one message per failure.
   std::vector<std::string> Close();
 
-  bool Open() const { return stl_.IsOpen() || scene_.IsOpen(); }
   SceneKind Scene() const { return scene_.IsOpen() ? kind_ : SceneKind::None; }
   AtomicFile& stl() { return stl_; }
   // Where blob components go: the scene file, inside its blob block.

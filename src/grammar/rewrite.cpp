@@ -28,18 +28,24 @@ Rewriter::Rewriter(DesignState& state, const RandomSymbolSets& sets, const FreeS
                    MessageStrip& strip, size_t symbolLimit)
     : state_(state), sets_(sets), free_(free), random_(random), strip_(strip), limit_(symbolLimit) {}
 
-std::string Rewriter::MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last) {
+std::string RandomEntries(int n, bool randomLength, const std::array<std::string, 6>& boxes, RandomSource& random,
+                          bool* cut, int* length) {
   if (n > kMaxRandomLength) {
     n = kMaxRandomLength;
-    ++lengthCuts_;
+    *cut = true;
   }
-  int length = n;
-  if (randomLength) {
-    float product = static_cast<float>(n) * random_.Next();
-    length = static_cast<int>(std::floor(product)) + 1;
-  }
+  if (randomLength) n = static_cast<int>(std::floor(static_cast<float>(n) * random.Next())) + 1;
   std::string out;
-  for (int i = 0; i <= length; ++i) out += boxes[static_cast<size_t>(random_.NextIndex(6))];
+  for (int i = 0; i <= n; ++i) out += boxes[static_cast<size_t>(random.NextIndex(6))];
+  *length = n;
+  return out;
+}
+
+std::string Rewriter::MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last) {
+  bool cut = false;
+  int length = 0;
+  std::string out = RandomEntries(n, randomLength, boxes, random_, &cut, &length);
+  if (cut) ++lengthCuts_;
   if (last) {
     *last = out;
     state_.LastRandomLength = static_cast<int16_t>(length);
@@ -97,7 +103,21 @@ std::string_view NeighbourText(int code, char& holder) {
 
 }  // namespace
 
-bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass, long* lastContext) {
+void Rewriter::SayLastContext(const std::string& old, size_t p, int pass) {
+  // Every context rewrite clears the strip and prints its else text and neighbours, so only
+  // the last one of the pass remains to be seen.
+  int left = p > 0 ? static_cast<unsigned char>(old[p - 1]) : pass::kEmpty;
+  int right = p + 1 < old.size() ? static_cast<unsigned char>(old[p + 1]) : pass::kEmpty;
+  char lh = 0, rh = 0;
+  strip_.Clear();
+  strip_.Print(RuleForPass(state_.Rules(old[p]).StandardRule, pass));
+  strip_.Print("  ");
+  strip_.Print(NeighbourText(left, lh));
+  strip_.Print(" ");
+  strip_.Print(NeighbourText(right, rh));
+}
+
+bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass) {
   Hooks hooks(*this, state_, random_);
   const std::string lastR = state_.LastRandomR, lastS = state_.LastRandomS;
   pass::Outcome o = pass::Plan(text, table, hooks, limit_);
@@ -107,8 +127,7 @@ bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table
     return false;
   }
   std::string out = pass::Write(text, table, o, lastR, lastS);
-  if (lastContext) *lastContext = o.lastContext;
-  lastPassInput_ = std::move(text);
+  if (o.lastContext >= 0) SayLastContext(text, static_cast<size_t>(o.lastContext), pass);
   text = std::move(out);
   hasFunctions = o.hasFunction;
   return true;
@@ -126,7 +145,7 @@ bool Rewriter::RunPreprocess(std::string& text, bool& hasFunctions, int pass) {
   t.lengthR = RandomLengthParameter(sets_.TextNumR, 0);
   t.lengthS = RandomLengthParameter(sets_.TextNumS, 0);
   t.Finish();
-  return RunTable(text, hasFunctions, t, pass, nullptr);
+  return RunTable(text, hasFunctions, t, pass);
 }
 
 Result<std::string> Rewriter::Preprocess(const std::string& text) {
@@ -190,33 +209,11 @@ Result<std::string> Rewriter::Expand(ExpansionMode mode) {
   const int lastPass = state_.LastPassIndex;
   for (int pass = 0; pass <= lastPass; ++pass) {
     if (!RunPreprocess(working, hasFunctions, pass)) return R::Fail(LimitMessage(pass));
-    long lastContext = -1;
-    if (!RunTable(working, hasFunctions, PassTable(mode, pass), pass, &lastContext)) {
-      return R::Fail(LimitMessage(pass));
-    }
-    if (lastContext >= 0) {
-      // Every context rewrite clears the strip and prints its else text and neighbours, so
-      // only the last one of the pass remains to be seen.
-      const std::string& old = lastPassInput_;
-      const auto p = static_cast<size_t>(lastContext);
-      int left = p > 0 ? static_cast<unsigned char>(old[p - 1]) : pass::kEmpty;
-      int right = p + 1 < old.size() ? static_cast<unsigned char>(old[p + 1]) : pass::kEmpty;
-      char lh = 0, rh = 0;
-      strip_.Clear();
-      strip_.Print(RuleForPass(state_.Rules(old[p]).StandardRule, pass));
-      strip_.Print("  ");
-      strip_.Print(NeighbourText(left, lh));
-      strip_.Print(" ");
-      strip_.Print(NeighbourText(right, rh));
-    }
-    lastPassInput_.clear();
-    lastPassInput_.shrink_to_fit();
+    if (!RunTable(working, hasFunctions, PassTable(mode, pass), pass)) return R::Fail(LimitMessage(pass));
     strip_.Print(PrintedNumber(pass) + " ");
   }
 
   if (!RunPreprocess(working, hasFunctions, -1)) return R::Fail(LimitMessage(-1));
-  lastPassInput_.clear();
-  lastPassInput_.shrink_to_fit();
   strip_.Print(mode == ExpansionMode::Deterministic ? "   String size: " : "String size: ");
   strip_.Print(PrintedNumber(static_cast<double>(working.size())));
   strip_.Print(" tokens. ");

@@ -46,6 +46,11 @@ enum class ExpansionMode { Deterministic, Stochastic, Context };
 // even, held within the 16-bit range. The random functions cut it to 20 themselves.
 int RandomLengthParameter(std::string_view box, double minus);
 
+// Entries 0..L over six symbol boxes, each the text of a box picked at random. L is n, cut to
+// 20 (cut is set then), or Int(n x r) + 1 with random length; length receives L.
+std::string RandomEntries(int n, bool randomLength, const std::array<std::string, 6>& boxes, RandomSource& random,
+                          bool* cut, int* length);
+
 // The context rule choice for one occurrence: the production of the first of the five rules
 // whose tokens fit the neighbours, else elseText. Neighbours are one symbol or empty.
 const std::string& ChooseContextRule(const std::string& elseText, std::string_view left, std::string_view right,
@@ -77,7 +82,9 @@ class Rewriter {
   std::string MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last);
   bool RunPreprocess(std::string& text, bool& hasFunctions, int pass);
   // Runs one table over text; false (with the message printed) past the symbol limit.
-  bool RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass, long* lastContext);
+  bool RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass);
+  // The context message of the last context rewrite of a pass, at position p of its input.
+  void SayLastContext(const std::string& old, size_t p, int pass);
   pass::Table PassTable(ExpansionMode mode, int pass) const;
   std::string LimitMessage(int pass) const;
 
@@ -88,7 +95,6 @@ class Rewriter {
   MessageStrip& strip_;
   size_t limit_;
   int lengthCuts_ = 0;
-  std::string lastPassInput_;  // the string a pass read, kept for its context message
 };
 
 }  // namespace veltrin

@@ -10,13 +10,9 @@ uint16_t U16(const std::string& b, size_t at) {
 }
 }  // namespace
 
-Result<InputImage> TgaDecoder::Decode(const std::string& bytes, Refusal* why) {
+Result<InputImage> TgaDecoder::Decode(const std::string& bytes) {
   using R = Result<InputImage>;
-  auto refuse = [&](Refusal r, const std::string& text) {
-    if (why) *why = r;
-    return R::Fail(text);
-  };
-  if (bytes.size() < 18) return refuse(Refusal::Short, "the file is shorter than a TGA header");
+  if (bytes.size() < 18) return R::Fail("the file is shorter than a TGA header");
   InputImage image;
   TgaHeader& h = image.header_;
   h.idLength = static_cast<uint8_t>(bytes[0]);
@@ -27,13 +23,13 @@ Result<InputImage> TgaDecoder::Decode(const std::string& bytes, Refusal* why) {
   h.bitsPerPixel = static_cast<uint8_t>(bytes[16]);
   h.descriptor = static_cast<uint8_t>(bytes[17]);
   if (h.imageType != 2 || h.idLength != 0) {
-    return refuse(Refusal::NotTrueColour, "it is not an uncompressed true-colour TGA file");
+    return R::Fail("it is not an uncompressed true-colour TGA file");
   }
   const uint64_t pixels = uint64_t{h.width} * h.height;
-  if (pixels > kMaxInputPixels) return refuse(Refusal::TooLarge, "the image is too large");
+  if (pixels > kMaxInputPixels) return R::Fail("the image is too large");
   if (bytes.size() - 18 < pixels * 3) {
-    return refuse(Refusal::Truncated, "the file is shorter than its header says (" + std::to_string(h.width) + " x " +
-                                          std::to_string(h.height) + " pixels)");
+    return R::Fail("the file is shorter than its header says (" + std::to_string(h.width) + " x " +
+                   std::to_string(h.height) + " pixels)");
   }
   image.width_ = h.width;
   image.height_ = h.height;
@@ -49,7 +45,6 @@ Result<InputImage> TgaDecoder::Decode(const std::string& bytes, Refusal* why) {
                      static_cast<uint8_t>(bytes[at])};
     }
   }
-  if (why) *why = Refusal::None;
   return image;
 }
 

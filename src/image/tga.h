@@ -48,8 +48,7 @@ inline constexpr uint64_t kMaxInputPixels = uint64_t{100} << 20;
 struct TgaDecoder {
   // Checks and reads a whole file; the reason when it is refused. A refused file never changes
   // the image held by the caller.
-  enum class Refusal { None, Short, NotTrueColour, TooLarge, Truncated };
-  static Result<InputImage> Decode(const std::string& bytes, Refusal* why = nullptr);
+  static Result<InputImage> Decode(const std::string& bytes);
 };
 
 // The 18-byte header and the pixels of the output image, bottom row first: 1774818 bytes.

@@ -75,7 +75,6 @@ DrawingSurface::DrawingSurface() : visible_(Background()), persistentImage_(Back
 void DrawingSurface::ClearSurface() {
   visible_ = Background();
   persistentImage_ = Background();
-  ++generation_;
 }
 
 void DrawingSurface::Plot(int x, int y, Rgb colour) {
@@ -122,7 +121,6 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double lo, doub
 }  // namespace
 
 void DrawingSurface::SetPixel(double x, double y, Rgb colour) {
-  ++generation_;
   if (!Finite(x) || !Finite(y)) return;
   const double rx = std::floor(x + 0.5), ry = std::floor(y + 0.5);
   if (rx < 0 || ry < 0 || rx >= kWidth || ry >= kHeight) return;
@@ -130,7 +128,6 @@ void DrawingSurface::SetPixel(double x, double y, Rgb colour) {
 }
 
 void DrawingSurface::DrawLine(double x1, double y1, double x2, double y2, Rgb colour) {
-  ++generation_;
   if (!Finite(x1) || !Finite(y1) || !Finite(x2) || !Finite(y2)) return;
   // Clip in real numbers first, so far-away end points cost nothing.
   if (!ClipSegment(x1, y1, x2, y2, -1, kWidth, kHeight)) return;
@@ -155,7 +152,6 @@ void DrawingSurface::DrawLine(double x1, double y1, double x2, double y2, Rgb co
 }
 
 void DrawingSurface::DrawCircle(double x, double y, double radius, Rgb colour) {
-  ++generation_;
   if (!Finite(x) || !Finite(y) || !Finite(radius)) return;
   radius = std::fabs(radius);
   // A circle that misses the surface draws nothing.

@@ -68,16 +68,12 @@ class DrawingSurface {
   const Raster& PersistentImage() const { return persistentImage_; }
   static const Raster& Background();
 
-  // Counts every drawing call; a front end repaints when it changes.
-  uint64_t Generation() const { return generation_; }
-
  private:
   void Plot(int x, int y, Rgb colour);
 
   Raster visible_;
   Raster persistentImage_;
   bool persistent_ = false;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace veltrin

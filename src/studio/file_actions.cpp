@@ -91,14 +91,4 @@ Status Studio::saveCanvas() {
   return reportWrite(surface.SaveSurfaceBitmap(home.Root() / "Canvas.bmp"));
 }
 
-void Studio::redrawOn() {
-  surface.SetPersistent(true);
-  menu.RedrawOn = true;
-}
-
-void Studio::redrawOff() {
-  surface.SetPersistent(false);
-  menu.RedrawOn = false;
-}
-
 }  // namespace veltrin

@@ -1,7 +1,5 @@
 // Actions of the Grammar window.
 
-#include <cmath>
-
 #include "common/number_text.h"
 #include "studio/studio.h"
 
@@ -10,20 +8,6 @@ namespace veltrin {
 namespace {
 
 constexpr const char* kLengthCutNotice = " Random string length cut to 20: a random string holds at most 21 symbols.";
-
-// "TRY": a sample random string shown in the result box; the design is not touched.
-std::string TryRandom(const std::string& lengthBox, bool randomLength, const std::array<std::string, 6>& boxes,
-                      RandomSource& random, bool* cut) {
-  int n = RandomLengthParameter(lengthBox, 1);
-  if (n > kMaxRandomLength) {
-    n = kMaxRandomLength;
-    *cut = true;
-  }
-  if (randomLength) n = static_cast<int>(std::floor(static_cast<float>(n) * random.Next())) + 1;
-  std::string out;
-  for (int i = 0; i <= n; ++i) out += boxes[static_cast<size_t>(random.NextIndex(6))];
-  return out;
-}
 
 }  // namespace
 
@@ -59,22 +43,24 @@ Status Studio::launchSystem() {
   return {};
 }
 
-void Studio::tryR() {
+// "TRY": a sample random string in the result box; the design is not touched.
+void Studio::tryRandom(const std::string& lengthBox, bool randomLength, const std::array<std::string, 6>& boxes,
+                       std::string& result) {
   bool cut = false;
-  grammar.TextPro = TryRandom(grammar.TextNumR, grammar.Check4, grammar.TextR, random, &cut);
+  int length = 0;
+  result = RandomEntries(RandomLengthParameter(lengthBox, 1), randomLength, boxes, random, &cut, &length);
   if (cut) {
     messages.BreakLine();
     messages.PrintLine(kLengthCutNotice);
   }
 }
 
+void Studio::tryR() {
+  tryRandom(grammar.TextNumR, grammar.Check4, grammar.TextR, grammar.TextPro);
+}
+
 void Studio::tryS() {
-  bool cut = false;
-  grammar.TextPro2 = TryRandom(grammar.TextNumS, grammar.Check5, grammar.TextS, random, &cut);
-  if (cut) {
-    messages.BreakLine();
-    messages.PrintLine(kLengthCutNotice);
-  }
+  tryRandom(grammar.TextNumS, grammar.Check5, grammar.TextS, grammar.TextPro2);
 }
 
 void Studio::clickCheck4() {

@@ -138,24 +138,4 @@ void Studio::showInputImage() {
   }
 }
 
-void Studio::showInfo() {
-  canvas.Text1 = state.SystemString;
-  canvas.InfoVisible = true;
-}
-
-void Studio::hideInfo() {
-  canvas.InfoVisible = false;
-  data.Visible = false;
-}
-
-void Studio::showData() {
-  data.Visible = data.Enabled = true;
-}
-
-void Studio::openProgress() {
-  progress.Visible = progress.Enabled = true;
-  design.Visible = design.Enabled = false;
-  examples.Visible = examples.Enabled = false;
-}
-
 }  // namespace veltrin

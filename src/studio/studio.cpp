@@ -48,14 +48,4 @@ bool Studio::setBarFromCode(ScrollBar& bar, double value, const char* name) {
   return true;
 }
 
-// --- Main menu -------------------------------------------------------------------------------
-
-void Studio::chooseMode(RewritingMode mode) {
-  menu.Mode = mode;
-  grammar.ExpandButtonsEnabled = mode != RewritingMode::Standard;
-  design.Command4Enabled = mode == RewritingMode::Standard;
-  design.Command2Enabled = mode == RewritingMode::Stocastic;
-  design.Command1Enabled = mode == RewritingMode::Context;
-}
-
 }  // namespace veltrin

@@ -209,6 +209,8 @@ class Studio {
   bool setBarFromCode(ScrollBar& bar, double value, const char* name);
   // Says once, after a run, that random strings were cut to 21 entries.
   void noteLengthCuts(int cuts);
+  void tryRandom(const std::string& lengthBox, bool randomLength, const std::array<std::string, 6>& boxes,
+                 std::string& result);
 
   size_t symbolLimit_;
   bool lastWasDeterministic_ = true;
