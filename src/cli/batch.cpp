@@ -16,6 +16,21 @@ int Refused(std::ostream& err, const Status& s) {
   return 1;
 }
 
+// The walk's result line and the notes the strip showed after it (cut random strings, objects
+// past the drawing range, files that could not be written).
+std::vector<std::string> WalkReport(const Studio& studio) {
+  const std::string& result = studio.turtle.resultLine;
+  if (result.empty()) return {};
+  std::vector<std::string> lines = studio.messages.Lines();
+  // The result may close a line that a sub-system's listing opened.
+  auto at = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& line) { return line.ends_with(result); });
+  if (at == lines.rend()) return {result};
+  std::vector<std::string> report(at.base() - 1, lines.end());
+  report.front() = result;
+  std::erase_if(report, [](const std::string& line) { return line.empty(); });
+  return report;
+}
+
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -54,24 +69,37 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return true;
   };
 
+  if (plan.printMessages) studio.messages.KeepTranscript(true);
   if (Status s = apply(false); !s.ok()) return Refused(err, s);
   if (Status s = studio.launchSystem(); !s.ok()) return Refused(err, s);
   if (Status s = apply(true); !s.ok()) return Refused(err, s);
   studio.chooseMode(plan.mode);
-  Status pressed = plan.mode == RewritingMode::Standard    ? studio.pressDeterministic()
-                   : plan.mode == RewritingMode::Stocastic ? studio.pressStochastic()
-                                                           : studio.pressContext();
-  if (!pressed.ok()) return Refused(err, pressed);
+  Status done = plan.mode == RewritingMode::Standard    ? studio.pressDeterministic()
+                : plan.mode == RewritingMode::Stocastic ? studio.pressStochastic()
+                                                        : studio.pressContext();
+  const std::vector<std::string> walkLines = WalkReport(studio);
 
-  for (const auto& action : plan.after) {
-    if (Status s = action(studio, out); !s.ok()) return Refused(err, s);
+  if (done.ok()) {
+    for (const auto& action : plan.after) {
+      done = action(studio, out);
+      if (!done.ok()) break;
+    }
   }
-
-  if (plan.printString) out << studio.LastExpandedString() << "\n";
-  if (plan.printMessages) {
-    for (const std::string& line : studio.messages.Lines()) out << line << "\n";
+  if (done.ok()) {
+    if (plan.printString) out << studio.LastExpandedString() << "\n";
+    if (plan.printMessages) {
+      for (const std::string& line : studio.messages.Transcript()) out << line << "\n";
+    }
   }
-  if (!plan.printString && !plan.printMessages && plan.after.empty()) out << studio.messages.LastLine() << "\n";
+  if (!plan.quiet) {
+    std::ostream& report = plan.printsData ? err : out;
+    // A failure is said once, by the refusal below.
+    if (done.ok()) {
+      for (const std::string& line : walkLines) report << line << "\n";
+    }
+    for (const WrittenFile& file : studio.filesWritten) report << "wrote " << file.path.string() << ": " << file.what << "\n";
+  }
+  if (!done.ok()) return Refused(err, done);
   return 0;
 }
 

@@ -179,9 +179,11 @@ FlagSpec StarFlag(const char* name, const char* help, std::string DesignState::*
   return TextFlag(name, help, Phase::Options, [rule](Studio& s, const std::string& v) { s.state.*rule = v; });
 }
 
-// A name from a file list of the Grammars folder, or else a path to a file.
+// A name from a file list of the Grammars folder (with or without its extension), or else a
+// path to a file.
 std::optional<std::filesystem::path> PickFile(Studio& s, FileList& list, const std::string& name, bool grammarList) {
   auto it = std::find(list.Names.begin(), list.Names.end(), name);
+  if (it == list.Names.end()) it = std::find(list.Names.begin(), list.Names.end(), name + (grammarList ? ".cad" : ".sub"));
   if (it != list.Names.end()) {
     const int index = static_cast<int>(it - list.Names.begin());
     if (grammarList)
@@ -208,7 +210,9 @@ void AddGrammarFileFlags(std::vector<FlagSpec>& f) {
                [](Plan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--save-grammar", v, "a file name");
                  p.SetChecked(Phase::SaveGrammar, [v](Studio& s) {
-                   s.grammar.Text11 = v;
+                   // Only *.cad names are listed, so a bare name gets the extension that lets
+                   // --grammar NAME (and the studio's list) find it again.
+                   s.grammar.Text11 = std::filesystem::path(v).has_extension() ? v : v + ".cad";
                    return s.saveGrammar();
                  });
                  return {};
@@ -379,8 +383,19 @@ void AddOptionWindowFlags(std::vector<FlagSpec>& f) {
       ImageTickFlag("--zbuffer", "tick \"Use bitmap as Z buffer\" (needs --image)", &BatchPlan::ImageTicks::zbuffer));
   f.push_back(ImageTickFlag("--affect-size", "tick \"Affect Size\": objects grow with the image's brightness",
                             &BatchPlan::ImageTicks::affectSize));
-  f.push_back(ImageTickFlag("--affect-zbuffer", "tick \"Affect ZBuffer\": objects are lifted by the brightness",
-                            &BatchPlan::ImageTicks::affectZBuffer));
+  f.push_back({"--affect-zbuffer", nullptr,
+               "\"Affect ZBuffer\": objects are lifted by the brightness (ticked unless --no-affect-zbuffer)",
+               [](Plan& p, const std::string&) {
+                 p.imageTicks.affectZBuffer = true;
+                 p.imageTicks.given = true;
+                 return std::string();
+               }});
+  f.push_back({"--no-affect-zbuffer", nullptr, "untick \"Affect ZBuffer\": the image does not lift the objects",
+               [](Plan& p, const std::string&) {
+                 p.imageTicks.affectZBuffer = false;
+                 p.imageTicks.given = true;
+                 return std::string();
+               }});
 }
 
 // Controls and Display palettes.
@@ -472,10 +487,18 @@ void AddOutputFlags(std::vector<FlagSpec>& f) {
   f.push_back(
       {"--print-string", nullptr, "print the expanded string alone on one line", [](Plan& p, const std::string&) {
          p.printString = true;
+         p.printsData = true;
          return std::string();
        }});
-  f.push_back({"--messages", nullptr, "print the message strip's lines after the run", [](Plan& p, const std::string&) {
+  f.push_back({"--messages", nullptr, "print every line the message strip showed during the run, in order",
+               [](Plan& p, const std::string&) {
                  p.printMessages = true;
+                 p.printsData = true;
+                 return std::string();
+               }});
+  f.push_back({"--quiet", nullptr, "print neither the walk's result line nor the list of files written",
+               [](Plan& p, const std::string&) {
+                 p.quiet = true;
                  return std::string();
                }});
   f.push_back(OutputFlag("--cells", "print the recorded cells: index, x, y, z, mark, string position",
@@ -494,11 +517,13 @@ void AddOutputFlags(std::vector<FlagSpec>& f) {
   }));
   f.push_back({"--canvas", "FILE.bmp", "write the visible canvas as a 24-bit BMP file",
                [](Plan& p, const std::string& v) -> std::string {
-                 if (v.empty()) return Bad("--canvas", v, "a file name");
+                 if (!HasExtension(v, ".bmp")) return Bad("--canvas", v, "a file name ending in .bmp (BMP is the format written)");
                  p.after.push_back([v](Studio& s, std::ostream&) {
                    std::vector<uint8_t> bytes = EncodeBmp(s.surface.Visible());
-                   return WriteFileAtomically(
+                   Status written = WriteFileAtomically(
                        v, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                   if (written.ok()) s.noteWritten(v, "BMP picture of the visible canvas");
+                   return written;
                  });
                  return {};
                }});
@@ -529,7 +554,16 @@ void AddAfterWalkFlags(std::vector<FlagSpec>& f) {
       ActionFlag("--save-rhino-points", "after the walk: \"Save RhinoScript Points\"", &Studio::saveRhinoPoints));
   f.push_back(ActionFlag("--save-rhino-lines", "after the walk: \"Save RhinoScripts Lines\"", &Studio::saveRhinoLines));
   f.push_back(ActionFlag("--save-nodes", "after the walk: \"Save Nodes 1\" (Prueba.buf)", &Studio::saveNodes));
-  f.push_back(ActionFlag("--save-canvas", "after the walk: \"Save Canvas\" (Canvas.bmp)", &Studio::saveCanvas));
+  f.push_back({"--save-canvas", nullptr,
+               "after the walk: \"Save Canvas\" (Canvas.bmp); turns Redraw On before the walk so the picture "
+               "holds the drawing",
+               [](Plan& p, const std::string&) {
+                 // The saved picture is the persistent canvas: without Redraw On it would hold
+                 // an empty grid, so the batch, knowing its plan, turns it on first.
+                 p.Set(Phase::Palettes, [](Studio& s) { s.redrawOn(); });
+                 p.after.push_back([](Studio& s, std::ostream&) { return s.saveCanvas(); });
+                 return std::string();
+               }});
   f.push_back(SaveImageFlag("--save-tga", "after the walk: save the output image as TGA", &Studio::saveOutputTga));
   f.push_back(SaveImageFlag("--save-bmp", "after the walk: save the output image as BMP", &Studio::saveOutputBmp));
   f.push_back(
@@ -539,6 +573,7 @@ void AddAfterWalkFlags(std::vector<FlagSpec>& f) {
                  auto ft = Fields(v, ',', 2);
                  if (!ft || !RealValue((*ft)[0]) || !RealValue((*ft)[1]))
                    return Bad("--list-cells", v, "FROM,TO numbers");
+                 p.printsData = true;
                  p.after.push_back([ft = *ft](Studio& s, std::ostream& out) {
                    s.showData();
                    s.data.Text2 = ft[0];

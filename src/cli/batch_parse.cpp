@@ -50,10 +50,13 @@ std::string BatchHelp() {
          "file, the Grammar window's boxes, the rule tables, the input image, the options window, the\n"
          "image options, the sub-systems and their sizes, the palettes, --save-grammar; then the launch,\n"
          "then --from and --to (the launch resets FROM and TO). After the walk the actions run in the\n"
-         "order given; --print-string and --messages print last. The image options take exactly the\n"
-         "ticks given: \"Affect ZBuffer\" is ticked only by --affect-zbuffer.\n"
-         "Exit status: 0 done, 1 the studio refused or failed an action (its message on stderr),\n"
-         "2 bad usage.\n\n";
+         "order given; --print-string and --messages print last. The image options start as the options\n"
+         "window opens: \"Affect ZBuffer\" ticked, the others not.\n"
+         "Unless --quiet, the run prints the walk's result line and one line per file written (path and\n"
+         "what it holds): on stdout, or on stderr when stdout carries --print-string, --messages, --cells,\n"
+         "--info or --list-cells output.\n"
+         "Exit status: 0 done; 1 the studio refused or failed an action, or a file could not be written\n"
+         "(its message on stderr; the previous file is kept); 2 bad usage.\n\n";
   for (const FlagSpec& f : BatchFlags()) {
     std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
     out << head;

@@ -42,6 +42,9 @@ struct BatchPlan {
   RewritingMode mode = RewritingMode::Standard;
   bool printString = false;
   bool printMessages = false;
+  bool quiet = false;
+  // stdout carries data (the string, cells, listings): the run's report goes to stderr.
+  bool printsData = false;
   // After the walk, in the order given.
   std::vector<std::function<Status(Studio&, std::ostream&)>> after;
   bool help = false;
@@ -49,7 +52,8 @@ struct BatchPlan {
   std::vector<std::string> inputs;
   // The image option ticks, applied together once every other option is set.
   struct ImageTicks {
-    bool zbuffer = false, affectSize = false, affectZBuffer = false, given = false;
+    // "Affect ZBuffer" starts ticked, as the options window opens with it ticked.
+    bool zbuffer = false, affectSize = false, affectZBuffer = true, given = false;
   } imageTicks;
 
   void Set(Phase phase, std::function<void(Studio&)> apply) {

@@ -49,6 +49,7 @@ FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::func
 
 FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write) {
   return {name, nullptr, help, [write = std::move(write)](Plan& p, const std::string&) {
+            p.printsData = true;
             p.after.push_back(write);
             return std::string();
           }};

@@ -7,6 +7,21 @@ constexpr std::string_view kFullNotice = "[more text was dropped: this window is
 }
 
 void TextPane::Clear() {
+  if (keepTranscript_) {
+    for (std::string& line : lines_) {
+      if (transcriptBytes_ + line.size() + 1 > maxBytes_) {
+        if (transcriptBytes_ <= maxBytes_) transcript_.emplace_back(kFullNotice);
+        transcriptBytes_ = maxBytes_ + 1;
+        break;
+      }
+      transcriptBytes_ += line.size() + 1;
+      transcript_.push_back(std::move(line));
+    }
+    if (lineOpen_ && transcriptBytes_ + current_.size() + 1 <= maxBytes_) {
+      transcriptBytes_ += current_.size() + 1;
+      transcript_.push_back(current_);
+    }
+  }
   lines_.clear();
   current_.clear();
   lineOpen_ = false;
@@ -44,6 +59,12 @@ void TextPane::EndLine() {
 std::vector<std::string> TextPane::Lines() const {
   std::vector<std::string> out = lines_;
   if (lineOpen_) out.push_back(current_);
+  return out;
+}
+
+std::vector<std::string> TextPane::Transcript() const {
+  std::vector<std::string> out = transcript_;
+  for (std::string& line : Lines()) out.push_back(std::move(line));
   return out;
 }
 

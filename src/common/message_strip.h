@@ -38,6 +38,12 @@ class TextPane {
   std::string LastLine() const;
   bool Empty() const { return lines_.empty() && current_.empty() && !lineOpen_; }
 
+  // With the transcript on, Clear keeps what the pane showed, so a report can give every line
+  // that was shown, not only those left at the end (bounded like the pane itself).
+  void KeepTranscript(bool on) { keepTranscript_ = on; }
+  // Every line shown since the transcript was switched on, in order, the current ones last.
+  std::vector<std::string> Transcript() const;
+
  private:
   bool Admit(size_t bytes);
 
@@ -47,6 +53,9 @@ class TextPane {
   size_t bytes_ = 0;
   size_t maxBytes_;
   bool full_ = false;
+  bool keepTranscript_ = false;
+  std::vector<std::string> transcript_;
+  size_t transcriptBytes_ = 0;
 };
 
 // The message strip: a text pane plus the beeps that come with some warnings.

@@ -53,6 +53,12 @@ class AtomicFile : public TextSink {
   void Flush();
 };
 
+// A file an action wrote, and what it holds (for reports such as veltrin-batch's).
+struct WrittenFile {
+  std::filesystem::path path;
+  std::string what;
+};
+
 // Writes a whole file at once through AtomicFile.
 Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 

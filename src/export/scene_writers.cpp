@@ -1,7 +1,9 @@
 #include "export/scene_writers.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "common/number_text.h"
 
@@ -91,9 +93,11 @@ void MaxMeshCube(TextSink& f, int kind, const TurtleBox& c) {
   }
   vertices << ")";
   vertices.To(f);
+  // Every face counter-clockwise seen from outside; the first two (the y- side) once ran
+  // against the other ten, which turned that side inside out.
   f.WriteLine(
       "face_array = "
-      "#([1,2,3],[2,4,3],[5,6,7],[6,8,7],[1,2,5],[2,6,5],[3,1,7],[1,5,7],[4,3,8],[3,7,8],[2,4,6],[4,8,6])");
+      "#([1,3,2],[2,3,4],[5,6,7],[6,8,7],[1,2,5],[2,6,5],[3,1,7],[1,5,7],[4,3,8],[3,7,8],[2,4,6],[4,8,6])");
   f.WriteLine("m = mesh vertices:vert_array faces:face_array");
   (Line() << "m.material = meditMaterials[" << kind - 9 << "]").To(f);
 }
@@ -113,37 +117,72 @@ void MaxBox(TextSink& f, int n, double x, double y, double z, double size) {
 
 namespace {
 
-void Facet(TextSink& f, const char* normal, const Vec3& a, const Vec3& b, const Vec3& c) {
-  f.WriteLine(std::string(" facet normal") + normal);
+double Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// One normal component: rounded to 6 decimals so that a turn's rounding noise does not print
+// as 6.1E-17, and written as "0.0", "-1.0", "0.707107".
+void AppendNormalComponent(std::string& out, double v) {
+  double r = std::round(v * 1e6) / 1e6;
+  if (r == 0 || !std::isfinite(r)) r = 0;  // no "-0"
+  out.push_back(' ');
+  const size_t start = out.size();
+  AppendNumberText(out, r);
+  if (out.find_first_of(".E", start) == std::string::npos) out.append(".0");
+}
+
+// One triangle of a box, wound counter-clockwise seen from outside (the box's centre is
+// inside), with its true unit normal. Readers such as slicers take the winding as the truth.
+void BoxFacet(TextSink& f, const Vec3& centre, const Vec3& a, Vec3 b, Vec3 c) {
+  Vec3 n = Cross(b - a, c - a);
+  const Vec3 middle = (1.0 / 3) * (a + b + c);
+  if (Dot(n, middle - centre) < 0) {
+    std::swap(b, c);
+    n = -1.0 * n;
+  }
+  const double length = std::sqrt(Dot(n, n));
+  if (length > 0 && std::isfinite(length)) n = (1 / length) * n;
+  std::string head = " facet normal";
+  AppendNormalComponent(head, n.x);
+  AppendNormalComponent(head, n.y);
+  AppendNormalComponent(head, n.z);
+  f.WriteLine(head);
   f.WriteLine("   outer loop");
-  for (const Vec3* v : {&a, &b, &c}) (Line() << "      vertex " << v->x << " " << v->y << " " << v->z).To(f);
+  for (const Vec3* v : {&a, static_cast<const Vec3*>(&b), static_cast<const Vec3*>(&c)})
+    (Line() << "      vertex " << v->x << " " << v->y << " " << v->z).To(f);
   f.WriteLine("   endloop");
   f.WriteLine(" endfacet");
+}
+
+Vec3 BoxCentre(const TurtleBox& k) {
+  Vec3 sum;
+  for (const Vec3& v : k) sum = sum + v;
+  return (1.0 / 8) * sum;
+}
+
+void BoxFacets(TextSink& f, const TurtleBox& k, const int (&triangles)[12][3]) {
+  const Vec3 centre = BoxCentre(k);
+  for (const auto& t : triangles) {
+    BoxFacet(f, centre, k[static_cast<size_t>(t[0])], k[static_cast<size_t>(t[1])], k[static_cast<size_t>(t[2])]);
+  }
 }
 
 }  // namespace
 
 void StlWalkCube(TextSink& f, const TurtleBox& c) {
-  struct Tri {
-    const char* normal;
-    int a, b, c;
-  };
-  static constexpr Tri kTriangles[12] = {
-      {" 0.0 -1.0 0.0", 4, 5, 1}, {" 0.0 -1.0 0.0", 4, 1, 0}, {" 1.0 0.0 0.0", 5, 6, 2},  {" 1.0 0.0 0.0", 5, 2, 1},
-      {" 0.0 1.0 0.0", 6, 7, 3},  {" 0.0 1.0 0.0", 6, 3, 2},  {" -1.0 0.0 0.0", 7, 4, 0}, {" -1.0 0.0 0.0", 7, 0, 3},
-      {" 0.0 0.0 -1.0", 5, 4, 7}, {" 0.0 0.0 -1.0", 7, 6, 5}, {" 0.0 0.0 1.0", 1, 3, 0},  {" 0.0 0.0 1.0", 3, 1, 2}};
-  for (const Tri& t : kTriangles) {
-    Facet(f, t.normal, c[static_cast<size_t>(t.a)], c[static_cast<size_t>(t.b)], c[static_cast<size_t>(t.c)]);
-  }
+  static constexpr int kTriangles[12][3] = {{4, 5, 1}, {4, 1, 0}, {5, 6, 2}, {5, 2, 1}, {6, 7, 3}, {6, 3, 2},
+                                            {7, 4, 0}, {7, 0, 3}, {5, 4, 7}, {7, 6, 5}, {1, 3, 0}, {3, 1, 2}};
+  BoxFacets(f, c, kTriangles);
 }
 
 void StlCellCube(TextSink& f, const Vec3& centre, double s) {
-  const TurtleBox k = AxisAlignedBox(centre, s);
   static constexpr int kTriangles[12][3] = {{0, 1, 2}, {0, 2, 3}, {1, 2, 6}, {1, 6, 5}, {0, 1, 5}, {0, 5, 4},
                                             {3, 0, 4}, {3, 4, 7}, {2, 3, 7}, {2, 7, 6}, {4, 5, 6}, {4, 6, 7}};
-  for (const auto& t : kTriangles) {
-    Facet(f, " 0.0 0.0 1.0", k[static_cast<size_t>(t[0])], k[static_cast<size_t>(t[1])], k[static_cast<size_t>(t[2])]);
-  }
+  BoxFacets(f, AxisAlignedBox(centre, s), kTriangles);
 }
 
 }  // namespace veltrin

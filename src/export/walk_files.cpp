@@ -1,31 +1,70 @@
 #include "export/walk_files.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/number_text.h"
 
 namespace veltrin {
 
 SpillBuffer::~SpillBuffer() {
+  Reset();
+}
+
+void SpillBuffer::Reset() {
   if (spill_) std::fclose(spill_);
+  spill_ = nullptr;
+  memory_.clear();
+  memory_.shrink_to_fit();
+  noSpill_ = failed_ = false;
+  error_ = 0;
 }
 
 void SpillBuffer::Write(std::string_view bytes) {
+  if (failed_) return;
   memory_.append(bytes);
-  if (memory_.size() < (size_t{4} << 20)) return;
-  if (!spill_) spill_ = std::tmpfile();
-  if (spill_ && std::fwrite(memory_.data(), 1, memory_.size(), spill_) == memory_.size()) memory_.clear();
+  if (memory_.size() < spillAt_ || noSpill_) return;
+  if (!spill_) {
+    spill_ = open_ ? open_() : nullptr;
+    if (!spill_) {
+      noSpill_ = true;
+      return;
+    }
+  }
+  // A short write leaves part of the text in the file and part in memory: neither can be
+  // trusted any more, so the whole kept text is given up.
+  if (std::fwrite(memory_.data(), 1, memory_.size(), spill_) != memory_.size() || std::fflush(spill_) != 0) {
+    error_ = errno;
+    failed_ = true;
+    std::fclose(spill_);
+    spill_ = nullptr;
+    memory_.clear();
+    memory_.shrink_to_fit();
+    return;
+  }
+  memory_.clear();
 }
 
-void SpillBuffer::MoveTo(TextSink& target) {
-  if (spill_) {
+Status SpillBuffer::MoveTo(TextSink& target) {
+  if (!failed_ && spill_) {
     std::rewind(spill_);
     char chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, spill_)) > 0) target.Write(std::string_view(chunk, got));
-    std::fclose(spill_);
-    spill_ = nullptr;
+    if (std::ferror(spill_)) {
+      error_ = errno;
+      failed_ = true;
+    }
   }
-  target.Write(memory_);
-  memory_.clear();
+  if (!failed_) target.Write(memory_);
+  const bool failed = failed_;
+  const int error = error_;
+  Reset();
+  if (failed) {
+    return Status::Fail(std::string("the objects kept aside for the end of the scene could not be stored (") +
+                        (error ? std::strerror(error) : "write failed") + ")");
+  }
+  return {};
 }
 
 bool UsesBlobs(const DesignState& s) {
@@ -39,6 +78,7 @@ std::vector<std::string> WalkFiles::Open(const DesignState& state, const Paths& 
   std::vector<std::string> problems;
   stl_.Abandon();
   scene_.Abandon();
+  afterBlob_.Reset();
   kind_ = state.ExportPov ? SceneKind::Pov : state.ExportMaxScript ? SceneKind::Max : SceneKind::None;
   blob_ = false;
   if (kind_ == SceneKind::Pov) {
@@ -69,19 +109,32 @@ std::vector<std::string> WalkFiles::Open(const DesignState& state, const Paths& 
   return problems;
 }
 
-std::vector<std::string> WalkFiles::Close() {
+std::vector<std::string> WalkFiles::Close(std::vector<WrittenFile>& written) {
   std::vector<std::string> problems;
   if (scene_.IsOpen()) {
+    Status kept;
     if (kind_ == SceneKind::Pov && blob_) {
       scene_.WriteLine("  finish {phong 1}");
       scene_.WriteLine("}");
-      afterBlob_.MoveTo(scene_);
+      kept = afterBlob_.MoveTo(scene_);
     }
-    if (Status s = scene_.Commit(); !s.ok()) problems.push_back(" " + s.error());
+    if (!kept.ok()) {
+      scene_.Abandon();
+      problems.push_back(" Cannot write " + scene_.Target().string() + ": " + kept.error() +
+                         "; the previous scene is kept.");
+    } else if (Status s = scene_.Commit(); !s.ok()) {
+      problems.push_back(" " + s.error());
+    } else {
+      written.push_back({scene_.Target(), kind_ == SceneKind::Pov ? "POV-Ray scene" : "MaxScript"});
+    }
   }
   if (stl_.IsOpen()) {
     stl_.WriteLine("endsolid prueba");
-    if (Status s = stl_.Commit(); !s.ok()) problems.push_back(" " + s.error());
+    if (Status s = stl_.Commit(); !s.ok()) {
+      problems.push_back(" " + s.error());
+    } else {
+      written.push_back({stl_.Target(), "STL, one cube per object of the walk"});
+    }
   }
   kind_ = SceneKind::None;
   blob_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "common/text_file.h"
 #include "grammar/design_state.h"
 
@@ -16,19 +17,32 @@ namespace veltrin {
 enum class SceneKind { None, Pov, Max };
 
 // Text kept aside until the end of a walk: in memory, then in a temporary file once large.
+// A write to the temporary file that fails is remembered and later text is dropped, so
+// MoveTo can refuse rather than hand on a scene with objects missing or doubled.
 class SpillBuffer : public TextSink {
  public:
-  SpillBuffer() = default;
+  // Where the spill goes; a test can hand in a file that fails.
+  using SpillOpener = std::FILE* (*)();
+  explicit SpillBuffer(size_t spillAt = size_t{4} << 20, SpillOpener open = &std::tmpfile)
+      : spillAt_(spillAt), open_(open) {}
   SpillBuffer(const SpillBuffer&) = delete;
   SpillBuffer& operator=(const SpillBuffer&) = delete;
   ~SpillBuffer() override;
   void Write(std::string_view bytes) override;
-  // Appends everything kept to target and empties the buffer.
-  void MoveTo(TextSink& target);
+  // Appends everything kept to target and empties the buffer; fails, appending nothing, when
+  // part of the kept text was lost.
+  Status MoveTo(TextSink& target);
+  // Forgets everything kept.
+  void Reset();
 
  private:
   std::string memory_;
   std::FILE* spill_ = nullptr;
+  size_t spillAt_;
+  SpillOpener open_;
+  bool noSpill_ = false;  // no temporary file could be made: keep everything in memory
+  int error_ = 0;
+  bool failed_ = false;
 };
 
 class WalkFiles {
@@ -42,8 +56,9 @@ class WalkFiles {
   // Opens the STL file and the scene file of the export that is on (POV-Ray wins when both
   // are); writes their first lines. Returns one message per file that cannot be written.
   std::vector<std::string> Open(const DesignState& state, const Paths& paths);
-  // Writes the last lines and puts the files in place. Returns one message per failure.
-  std::vector<std::string> Close();
+  // Writes the last lines and puts the files in place. Returns one message per failure; the
+  // files put in place are added to written.
+  std::vector<std::string> Close(std::vector<WrittenFile>& written);
 
   SceneKind Scene() const { return scene_.IsOpen() ? kind_ : SceneKind::None; }
   AtomicFile& stl() { return stl_; }

@@ -160,8 +160,12 @@ Result<SubSystemSlot> ParseSubSystemFile(const std::vector<std::string>& lines, 
       return R::Fail(std::string("it holds the symbol ") + c);
     }
   }
-  if (lines.size() < kSubSystemFileLines) {
-    return R::Fail("it has " + std::to_string(lines.size()) + " lines; a sub-system file has 7");
+  // Empty lines at the end are harmless; more text is another kind of file (a grammar file has
+  // 273 lines), whose numbers would be misread as object kinds and sizes.
+  size_t used = lines.size();
+  while (used > kSubSystemFileLines && lines[used - 1].empty()) --used;
+  if (used != kSubSystemFileLines) {
+    return R::Fail("it has " + std::to_string(used) + " lines; a sub-system file has 7");
   }
   SubSystemSlot slot;
   slot.SubSystemString = lines[0];

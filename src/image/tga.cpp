@@ -22,25 +22,32 @@ Result<InputImage> TgaDecoder::Decode(const std::string& bytes) {
   h.height = U16(bytes, 14);
   h.bitsPerPixel = static_cast<uint8_t>(bytes[16]);
   h.descriptor = static_cast<uint8_t>(bytes[17]);
-  if (h.imageType != 2 || h.idLength != 0) {
+  if (h.imageType != 2 || h.idLength != 0 || h.colourMapType != 0) {
     return R::Fail("it is not an uncompressed true-colour TGA file");
   }
+  if (h.bitsPerPixel != 24 && h.bitsPerPixel != 32) {
+    return R::Fail("it has " + std::to_string(h.bitsPerPixel) +
+                   " bits per pixel; only 24- and 32-bit true-colour TGA files are read");
+  }
+  if (h.descriptor & 0x10) return R::Fail("its pixels run from right to left, which is not read");
+  const size_t bytesPerPixel = h.bitsPerPixel / 8;
   const uint64_t pixels = uint64_t{h.width} * h.height;
   if (pixels > kMaxInputPixels) return R::Fail("the image is too large");
-  if (bytes.size() - 18 < pixels * 3) {
+  if (bytes.size() - 18 < pixels * bytesPerPixel) {
     return R::Fail("the file is shorter than its header says (" + std::to_string(h.width) + " x " +
                    std::to_string(h.height) + " pixels)");
   }
   image.width_ = h.width;
   image.height_ = h.height;
   image.pixels_.resize(pixels);
-  // Pixels are blue, green, red, row after row. Descriptor 0 stores the bottom row first.
-  const bool bottomFirst = h.descriptor == 0;
+  // Pixels are blue, green, red (and alpha, which is ignored), row after row. The origin bit
+  // (bit 5 of the descriptor) is clear when the bottom row comes first, as with descriptor 0.
+  const bool bottomFirst = (h.descriptor & 0x20) == 0;
   size_t at = 18;
   for (int fileRow = 0; fileRow < image.height_; ++fileRow) {
     const int row = bottomFirst ? image.height_ - 1 - fileRow : fileRow;
     Rgb* out = &image.pixels_[static_cast<size_t>(row) * static_cast<size_t>(image.width_)];
-    for (int column = 0; column < image.width_; ++column, at += 3) {
+    for (int column = 0; column < image.width_; ++column, at += bytesPerPixel) {
       out[column] = {static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
                      static_cast<uint8_t>(bytes[at])};
     }

@@ -6,24 +6,32 @@
 
 namespace veltrin {
 
-Status Studio::reportWrite(Status written) {
+Status Studio::reportWrite(Status written, const std::filesystem::path& path, const char* what) {
   if (!written.ok()) {
     messages.BreakLine();
     messages.Beep();
     messages.PrintLine(" " + written.error());
+  } else {
+    noteWritten(path, what);
   }
   return written;
 }
 
+void Studio::noteWritten(const std::filesystem::path& path, std::string what) {
+  std::erase_if(filesWritten, [&](const WrittenFile& w) { return w.path == path; });
+  filesWritten.push_back({path, std::move(what)});
+}
+
 Status Studio::saveStlCubes() {
   AtomicFile f;
-  if (Status s = f.Open(home.Root() / "PruebaSTL.STL"); !s.ok()) return reportWrite(s);
+  const auto path = home.Root() / "PruebaSTL.STL";
+  if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
   f.WriteLine("solid prueba");
   const double side = state.Size;
   const size_t n = RecordedCells(state);
   for (size_t i = 0; i < n; ++i) StlCellCube(f, {cells[i].x, cells[i].y, cells[i].z}, side);
   f.WriteLine("endsolid prueba");
-  return reportWrite(f.Commit());
+  return reportWrite(f.Commit(), path, "STL, one cube per recorded cell");
 }
 
 namespace {
@@ -48,17 +56,19 @@ void RhinoHead(AtomicFile& f, const CellBuffer& cells, size_t n) {
 
 Status Studio::saveRhinoPoints() {
   AtomicFile f;
-  if (Status s = f.Open(home.Root() / "PruebaRhinoPoints.rvb"); !s.ok()) return reportWrite(s);
+  const auto path = home.Root() / "PruebaRhinoPoints.rvb";
+  if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
   RhinoHead(f, cells, RecordedCells(state));
   f.WriteLine("End Sub");
-  if (Status s = reportWrite(f.Commit()); !s.ok()) return s;
+  if (Status s = reportWrite(f.Commit(), path, "RhinoScript, the recorded cells as points"); !s.ok()) return s;
   messages.PrintLine("RhinoScript Points saved!!!");
   return {};
 }
 
 Status Studio::saveRhinoLines() {
   AtomicFile f;
-  if (Status s = f.Open(home.Root() / "PruebaRhinoLines.rvb"); !s.ok()) return reportWrite(s);
+  const auto path = home.Root() / "PruebaRhinoLines.rvb";
+  if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
   const size_t n = RecordedCells(state);
   RhinoHead(f, cells, n);
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -66,14 +76,15 @@ Status Studio::saveRhinoLines() {
                 NumberText(static_cast<double>(i + 1)) + "))");
   }
   f.WriteLine("End Sub");
-  if (Status s = reportWrite(f.Commit()); !s.ok()) return s;
+  if (Status s = reportWrite(f.Commit(), path, "RhinoScript, the recorded cells joined by lines"); !s.ok()) return s;
   messages.PrintLine("RhinoScript Lines saved!!!");
   return {};
 }
 
 Status Studio::saveNodes() {
   AtomicFile f;
-  if (Status s = f.Open(home.Root() / "Prueba.buf"); !s.ok()) return reportWrite(s);
+  const auto path = home.Root() / "Prueba.buf";
+  if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
   const size_t n = RecordedCells(state);
   f.WriteLine(NumberText(static_cast<double>(n)));
   f.WriteLine("");
@@ -83,12 +94,13 @@ Status Studio::saveNodes() {
     f.WriteLine(NumberText(cells[i].z));
     f.WriteLine("");
   }
-  return reportWrite(f.Commit());
+  return reportWrite(f.Commit(), path, "node list of the recorded cells");
 }
 
 Status Studio::saveCanvas() {
   redrawOn();
-  return reportWrite(surface.SaveSurfaceBitmap(home.Root() / "Canvas.bmp"));
+  const auto path = home.Root() / "Canvas.bmp";
+  return reportWrite(surface.SaveSurfaceBitmap(path), path, "BMP picture of the persistent canvas");
 }
 
 }  // namespace veltrin

@@ -115,7 +115,7 @@ Status Studio::saveGrammar() {
   const auto path = HomeFolder::In(home.Grammars(), grammar.Text11);
   auto lines = GrammarFileLines(c);
   if (!lines.ok()) return refuse(" Cannot save " + path.string() + ": " + lines.error() + ".");
-  Status written = reportWrite(WriteFileAtomically(path, Joined(*lines)));
+  Status written = reportWrite(WriteFileAtomically(path, Joined(*lines)), path, "grammar file");
   refreshFileLists();
   return written;
 }
@@ -239,7 +239,7 @@ Status Studio::saveSubSystemFile(const std::string& name, const std::string& tex
   c.angle = state.Angle;
   auto lines = SubSystemFileLines(c);
   if (!lines.ok()) return refuse(" The sub-system was not saved: " + lines.error() + ".");
-  if (Status s = reportWrite(WriteFileAtomically(path, Joined(*lines))); !s.ok()) return s;
+  if (Status s = reportWrite(WriteFileAtomically(path, Joined(*lines)), path, "sub-system file"); !s.ok()) return s;
   messages.Clear();
   messages.Print("SubSystem's grammar saved as: " + path.string() + " ");
   refreshFileLists();
@@ -253,7 +253,8 @@ Status Studio::saveLSystemString() {
   if (state.SystemString.find_first_of("\r\n") != std::string::npos) {
     return refuse(" The string was not saved: it holds a line break.");
   }
-  return reportWrite(WriteFileAtomically(HomeFolder::In(home.Grammars(), grammar.Text3), state.SystemString + "\r\n"));
+  const auto path = HomeFolder::In(home.Grammars(), grammar.Text3);
+  return reportWrite(WriteFileAtomically(path, state.SystemString + "\r\n"), path, "string file");
 }
 
 }  // namespace veltrin

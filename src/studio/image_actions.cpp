@@ -97,7 +97,8 @@ Status Studio::loadInputImage() {
   auto image = TgaDecoder::Decode(*bytes);
   if (!image.ok()) return refuse(image.error());
   inputImage = std::move(*image);
-  messages.Print(" This is a valid 24 bit TGA file...");
+  messages.Print(inputImage.header().bitsPerPixel == 32 ? " This is a valid 32 bit TGA file..."
+                                                         : " This is a valid 24 bit TGA file...");
   if (inputImage.header().descriptor == 0) messages.Print(" Mode 0");
   messages.Print(PrintedNumber(inputImage.width()) + " " + PrintedNumber(inputImage.height()));
   messages.EndLine();
@@ -107,7 +108,8 @@ Status Studio::loadInputImage() {
 }
 
 Status Studio::saveOutputTga() {
-  Status s = reportWrite(WriteFileAtomically(saveImage.Text1, EncodeOutputTga(outputImage)));
+  Status s = reportWrite(WriteFileAtomically(saveImage.Text1, EncodeOutputTga(outputImage)), saveImage.Text1,
+                         "TGA picture of the output image");
   if (s.ok()) messages.PrintLine(" ...Done!");
   return s;
 }
@@ -125,8 +127,8 @@ Status Studio::saveOutputBmp() {
     for (int x = 0; x < OutputImage::kUsedColumns; ++x) used.at(x, y) = outputImage.Pixels().at(x, y);
   }
   std::vector<uint8_t> bmp = EncodeBmp(used);
-  Status s =
-      reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())));
+  Status s = reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())),
+                         path, "BMP picture of the output image");
   if (s.ok()) messages.PrintLine(" ...Done!");
   return s;
 }

@@ -190,6 +190,10 @@ class Studio {
   // Walks a string as the rewriting buttons do (the interpreter; the string changes at i).
   Status walk(std::string& text);
 
+  // Every file the studio has put in place, oldest first; a file written again moves to the end.
+  std::vector<WrittenFile> filesWritten;
+  void noteWritten(const std::filesystem::path& path, std::string what);
+
  private:
   friend class StudioWalkHost;
   Status runExpansion(ExpansionMode mode);
@@ -202,8 +206,9 @@ class Studio {
   Status refuse(const std::string& message);
   void clearOutputImage() { outputImage.Whiten(); }
   void refreshImageWindow(ImageWindow& window);
-  // Reports a failed write in the message strip and hands the failure on.
-  Status reportWrite(Status written);
+  // Reports a failed write in the message strip and hands the failure on; a file that was
+  // written goes into filesWritten.
+  Status reportWrite(Status written, const std::filesystem::path& path, const char* what);
   WalkFiles::Paths walkPaths() const;
   // Sets a bar from code: clamps into its range (saying so) and tells whether it changed.
   bool setBarFromCode(ScrollBar& bar, double value, const char* name);

@@ -9,18 +9,14 @@ class StudioWalkHost final : public WalkHost {
  public:
   StudioWalkHost(Studio& s, WalkFiles& files) : s_(s), files_(files) {}
 
-  void OpenWalkFiles() override {
-    for (const std::string& problem : files_.Open(s_.state, s_.walkPaths())) {
-      s_.messages.BreakLine();
-      s_.messages.PrintLine(problem);
-    }
-  }
+  void OpenWalkFiles() override { Say(files_.Open(s_.state, s_.walkPaths())); }
   void CloseWalkFiles() override {
-    for (const std::string& problem : files_.Close()) {
-      s_.messages.BreakLine();
-      s_.messages.PrintLine(problem);
-    }
+    std::vector<WrittenFile> written;
+    Say(files_.Close(written));
+    for (const WrittenFile& w : written) s_.noteWritten(w.path, w.what);
   }
+  // The first file of the walk that could not be written, if any: the walk's action fails.
+  const std::string& Failure() const { return failure_; }
   void ReadCentre() override {
     s_.view.CenterX = LeadingNumber(s_.display.TextCx);
     s_.view.CenterY = LeadingNumber(s_.display.TextcY);
@@ -38,8 +34,18 @@ class StudioWalkHost final : public WalkHost {
   }
 
  private:
+  void Say(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+      s_.messages.BreakLine();
+      s_.messages.Beep();
+      s_.messages.PrintLine(problem);
+      if (failure_.empty()) failure_ = problem;
+    }
+  }
+
   Studio& s_;
   WalkFiles& files_;
+  std::string failure_;
 };
 
 WalkFiles::Paths Studio::walkPaths() const {
@@ -52,7 +58,9 @@ Status Studio::walk(std::string& text) {
   StudioWalkHost host(*this, files);
   ObjectDrawer drawer(state, view, surface, &files, &inputImage);
   WalkContext context{state, turtle, cells, info, messages, random, drawer, host, symbolLimit_};
-  return InterpretSystem(text, context);
+  Status walked = InterpretSystem(text, context);
+  if (walked.ok() && !host.Failure().empty()) return Status::Fail(host.Failure());
+  return walked;
 }
 
 void Studio::pressInput() {

@@ -162,6 +162,7 @@ class Walker {
     s_.ObjectCounter = 0;
     depth_ = 0;
     ignoredOpen_ = 0;
+    pastRange_ = 0;
     subSizeA_ = s_.Slot(SlotId::A).SubSize;
     subSizeB_ = s_.Slot(SlotId::B).SubSize;
     subCorrection_ = 0;
@@ -169,11 +170,20 @@ class Walker {
 
   void End(const std::string& stopReason) {
     if (stopReason.empty()) {
-      c_.messages.PrintLine(NumberText(s_.ObjectCounter) + " objects" + " " +
-                            "ramas: " + PrintedNumber(m_.branchCount) + " " + "OK!");
+      m_.resultLine =
+          NumberText(s_.ObjectCounter) + " objects" + " " + "ramas: " + PrintedNumber(m_.branchCount) + " " + "OK!";
+      c_.messages.PrintLine(m_.resultLine);
     } else {
+      m_.resultLine = stopReason;
       c_.messages.BreakLine();
       c_.messages.PrintLine(stopReason);
+    }
+    if (pastRange_ > 0) {
+      // The drawing range is the user's choice, but objects beyond it must not vanish unsaid.
+      c_.messages.BreakLine();
+      c_.messages.PrintLine(" " + NumberText(pastRange_) + " objects after number " + NumberText(s_.DrawTo) +
+                            " were not drawn or exported; set TO to " + NumberText(s_.ObjectCounter - 1) +
+                            " or more to draw them.");
     }
     f_.heading = Heading::X;
     s_.Size = s_.BaseSize;
@@ -223,6 +233,8 @@ class Walker {
     if (symbol != 'F') {
       if (s_.DrawFrom <= s_.ObjectCounter && s_.ObjectCounter <= s_.DrawTo) {
         c_.drawer.DrawObject(symbol, f_.stepOrigin, f_.position, f_.box, turnX_, turnY_, turnZ_);
+      } else if (s_.ObjectCounter > s_.DrawTo) {
+        pastRange_ += 1;
       }
       if (s_.ObjectCounter < static_cast<double>(CellBuffer::kCells)) {
         Cell& cell = c_.cells[static_cast<size_t>(s_.ObjectCounter)];
@@ -232,7 +244,7 @@ class Walker {
         cell.stringPosition = i <= 0x7fffffff ? static_cast<int32_t>(i) : 0x7fffffff;
       } else {
         Note(saidCellsFull_,
-             " The cell buffer is full: objects after number 90000 are drawn but not recorded for "
+             " The cell buffer is full: objects after number 90000 are counted but not recorded for "
              "the exports and node tools.");
       }
       s_.ObjectCounter += 1;
@@ -482,6 +494,7 @@ class Walker {
   std::vector<BranchFrame> stack_;
   int depth_ = 0;
   int ignoredOpen_ = 0;
+  double pastRange_ = 0;  // objects numbered beyond TO
   double subSizeA_ = 0, subSizeB_ = 0;
   double subCorrection_ = 0;
   bool saidCellsFull_ = false, saidStages_ = false, saidBranches_ = false, saidUnopened_ = false;

@@ -22,6 +22,8 @@ struct TurtleMemory {
   double branchCount = 0;
   char contextSymbol = 0;  // the last object symbol, f, A or B met; 0 for none
   double randomFactor = 0;
+  // The line that ended the last walk: its object count, or why it stopped.
+  std::string resultLine;
 };
 
 // The program around a walk.

@@ -148,8 +148,9 @@ TEST_F(BatchWalk, InputsAnswerTheInteractiveSymbolInOrder) {
   EXPECT_EQ(run.out.substr(0, 13), "0\t50\t0\t0\t0\t1\n");
   auto stopped = Run({"--axiom", "aia", "--cells"});
   EXPECT_EQ(stopped.status, 1);
-  EXPECT_EQ(stopped.err,
-            "veltrin-batch: The walk stopped at the interactive symbol i (position 2): no input was given.\n");
+  EXPECT_TRUE(stopped.err.ends_with(
+      "\nveltrin-batch: The walk stopped at the interactive symbol i (position 2): no input was given.\n"))
+      << stopped.err;
 }
 
 TEST_F(BatchWalk, FromAndToComeAfterTheLaunch) {
@@ -216,7 +217,13 @@ TEST_F(BatchFiles, ScenesAndCellExportsMatchTheirGoldenFiles) {
   EXPECT_EQ(test::CompareWithGolden(File("PruebaRhinoPoints.rvb"), "rhino_points_aFa.rvb"), "");
   EXPECT_EQ(test::CompareWithGolden(File("PruebaRhinoLines.rvb"), "rhino_lines_aFa.rvb"), "");
   EXPECT_EQ(test::CompareWithGolden(File("Prueba.buf"), "nodes_aFa.buf"), "");
-  EXPECT_EQ(run.out, "2 objects ramas:  0  OK!\nRhinoScript Points saved!!!\nRhinoScript Lines saved!!!\n");
+  // --messages gives every line the strip showed, the greeting and the rewriting report included.
+  EXPECT_EQ(run.out,
+            "Open Grammar window to begin. (Abrir la ventana Grammar para comenzar).\n"
+            " Cells' buffer initialized. Init controls and press Dol, Random or Parametric LSystems in the Design "
+            "Palette.\n"
+            "preCompiler... preCompiler...    String size:  3  tokens. \n"
+            "2 objects ramas:  0  OK!\nRhinoScript Points saved!!!\nRhinoScript Lines saved!!!\n");
 }
 
 TEST_F(BatchFiles, AfterWalkActionsRunInTheOrderGiven) {
@@ -297,8 +304,10 @@ TEST_F(BatchGrammars, SubSystemsSaveLoadAndPlace) {
   auto run = Run({"--axiom", "aAaBa", "--load-sub", "A:three.sub", "--load-sub", "B:star.sub", "--star-a", "F",
                   "--sub-size", "A:20", "--cells", "--messages"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\nSubSystem= aFa 3 objects ramas:  0  OK!\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find("Open Grammar")), "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\n");
+  // The sub-system listings clear the strip; the transcript keeps each of them.
+  EXPECT_NE(run.out.find("\nSubSystem= aaa \nSubSystem= aFa 3 objects ramas:  0  OK!\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Loading subgrammar A: "), std::string::npos);
   auto refused = Run({"--axiom", "a", "--sub-size", "B:20"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("disabled until a sub-system is loaded"), std::string::npos);

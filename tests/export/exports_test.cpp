@@ -155,9 +155,14 @@ TEST_F(Exports, CellExportsBeforeAnyWalkAreHonestAndEmpty) {
 TEST_F(Exports, FailedWritesAreSaidAndLeaveNothingBehind) {
   std::filesystem::remove_all(s.home.Objects());
   PovOn("lost");
-  Walk("a");
-  EXPECT_NE(s.messages.Text().find("the POV-Ray scene is not written"), std::string::npos);
+  s.grammar.TextAxioma = "a";
+  ASSERT_TRUE(s.launchSystem().ok());
+  // The walk itself ends, but a file it could not write fails the press.
+  Status walked = s.pressDeterministic();
+  EXPECT_FALSE(walked.ok());
+  EXPECT_NE(walked.error().find("the POV-Ray scene is not written"), std::string::npos);
   EXPECT_NE(s.messages.Text().find("1 objects ramas:  0  OK!"), std::string::npos);
+  EXPECT_TRUE(test::LeftoverTempFiles(s.home.Root()).empty());
   std::filesystem::remove_all(s.home.Root());
   EXPECT_FALSE(s.saveNodes().ok());
   EXPECT_NE(s.messages.LastLine().find("Cannot write"), std::string::npos);

@@ -110,9 +110,14 @@ TEST_F(Walk, ObjectsBeyondTheCellBufferAreCountedButNotRecorded) {
   EXPECT_EQ(RecordedCells(s.state), 90001u);
   EXPECT_EQ(s.cells[90000].x, 50.0 * 90001);
   auto lines = s.messages.Lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("cell buffer is full"), std::string::npos);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0],
+            " The cell buffer is full: objects after number 90000 are counted but not recorded for the exports and "
+            "node tools.");
   EXPECT_EQ(lines[1], "90003 objects ramas:  0  OK!");
+  // Past TO ("All" is 10000) nothing was drawn, and the strip says so rather than "drawn".
+  EXPECT_EQ(lines[2],
+            " 80002 objects after number 10000 were not drawn or exported; set TO to 90002 or more to draw them.");
 }
 
 TEST_F(Walk, BranchAndStageLimitsAreIgnoredWithOneMessage) {
