@@ -97,7 +97,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (done.ok()) {
       for (const std::string& line : walkLines) report << line << "\n";
     }
-    for (const WrittenFile& file : studio.filesWritten) report << "wrote " << file.path.string() << ": " << file.what << "\n";
+    for (const WrittenFile& file : studio.filesWritten)
+      report << "wrote " << file.path.string() << ": " << file.what << "\n";
   }
   if (!done.ok()) return Refused(err, done);
   return 0;

@@ -183,7 +183,8 @@ FlagSpec StarFlag(const char* name, const char* help, std::string DesignState::*
 // path to a file.
 std::optional<std::filesystem::path> PickFile(Studio& s, FileList& list, const std::string& name, bool grammarList) {
   auto it = std::find(list.Names.begin(), list.Names.end(), name);
-  if (it == list.Names.end()) it = std::find(list.Names.begin(), list.Names.end(), name + (grammarList ? ".cad" : ".sub"));
+  if (it == list.Names.end())
+    it = std::find(list.Names.begin(), list.Names.end(), name + (grammarList ? ".cad" : ".sub"));
   if (it != list.Names.end()) {
     const int index = static_cast<int>(it - list.Names.begin());
     if (grammarList)
@@ -517,7 +518,8 @@ void AddOutputFlags(std::vector<FlagSpec>& f) {
   }));
   f.push_back({"--canvas", "FILE.bmp", "write the visible canvas as a 24-bit BMP file",
                [](Plan& p, const std::string& v) -> std::string {
-                 if (!HasExtension(v, ".bmp")) return Bad("--canvas", v, "a file name ending in .bmp (BMP is the format written)");
+                 if (!HasExtension(v, ".bmp"))
+                   return Bad("--canvas", v, "a file name ending in .bmp (BMP is the format written)");
                  p.after.push_back([v](Studio& s, std::ostream&) {
                    std::vector<uint8_t> bytes = EncodeBmp(s.surface.Visible());
                    Status written = WriteFileAtomically(

@@ -27,7 +27,7 @@ class Status {
 template <class T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}        // NOLINT: implicit on purpose
+  Result(T value) : value_(std::move(value)) {}               // NOLINT: implicit on purpose
   Result(const Status& failure) : error_(failure.error()) {}  // NOLINT
   static Result Fail(std::string why) { return Result(Status::Fail(std::move(why))); }
 

@@ -98,7 +98,7 @@ Status Studio::loadInputImage() {
   if (!image.ok()) return refuse(image.error());
   inputImage = std::move(*image);
   messages.Print(inputImage.header().bitsPerPixel == 32 ? " This is a valid 32 bit TGA file..."
-                                                         : " This is a valid 24 bit TGA file...");
+                                                        : " This is a valid 24 bit TGA file...");
   if (inputImage.header().descriptor == 0) messages.Print(" Mode 0");
   messages.Print(PrintedNumber(inputImage.width()) + " " + PrintedNumber(inputImage.height()));
   messages.EndLine();
@@ -127,8 +127,9 @@ Status Studio::saveOutputBmp() {
     for (int x = 0; x < OutputImage::kUsedColumns; ++x) used.at(x, y) = outputImage.Pixels().at(x, y);
   }
   std::vector<uint8_t> bmp = EncodeBmp(used);
-  Status s = reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())),
-                         path, "BMP picture of the output image");
+  Status s =
+      reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())),
+                  path, "BMP picture of the output image");
   if (s.ok()) messages.PrintLine(" ...Done!");
   return s;
 }

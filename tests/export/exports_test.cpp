@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
+#include "common/number_text.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -183,14 +185,26 @@ bool Have(const char* tool) {
   return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-TEST_F(Exports, AdmeshReadsBothStlForms) {
+TEST_F(Exports, AdmeshReadsBothStlFormsAndFindsNothingToFix) {
   if (!Have("admesh")) GTEST_SKIP() << "admesh is not installed";
-  Walk("P+a[-a]a");
   auto stl = s.home.Root() / "PruebaSTL.STL";
-  std::string cmd = "admesh " + stl.string() + " 2>&1 | grep -E 'Number of facets *: *36' >/dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  ASSERT_TRUE(s.saveStlCubes().ok());
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  auto log = f.dir / "admesh.log";
+  auto check = [&](const std::string& facets, const std::string& what) {
+    ASSERT_EQ(std::system(("admesh " + stl.string() + " >" + log.string() + " 2>&1").c_str()), 0) << what;
+    const std::string out = ReadFile(log);
+    for (const std::string& line : {"Number of facets *: *" + facets, std::string("Facets reversed *: *0$"),
+                                    std::string("Normals fixed *: *0$")}) {
+      const std::string grep = "grep -E '" + line + "' " + log.string() + " >/dev/null";
+      EXPECT_EQ(std::system(grep.c_str()), 0) << what << ": no line " << line << "\n" << out;
+    }
+  };
+  for (const char* axiom : {"aaa", "P+a[-a]a", "T+aD-a[P+a:a]"}) {
+    Walk(axiom);
+    const std::string facets = std::to_string(12 * static_cast<int>(RecordedCells(s.state)));
+    check(facets, std::string("walk of ") + axiom);
+    ASSERT_TRUE(s.saveStlCubes().ok());
+    check(facets, std::string("cubes of ") + axiom);
+  }
 }
 
 TEST_F(Exports, PovRayRendersAWrittenScene) {
@@ -202,10 +216,40 @@ TEST_F(Exports, PovRayRendersAWrittenScene) {
   const auto scene = s.home.Objects() / "render.pov";
   const auto image = f.dir / "render.png";
   std::string cmd = "cd " + s.home.Objects().string() + " && povray +I" + scene.string() +
-                    " +L" VELTRIN_SOURCE_DIR "/examples/povray +W64 +H48 -D +O" + image.string() + " >" +
+                    " +L" VELTRIN_SOURCE_DIR "/examples/povray +MV3.7 +W64 +H48 -D +O" + image.string() + " >" +
                     (f.dir / "povray.log").string() + " 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(f.dir / "povray.log");
   EXPECT_TRUE(std::filesystem::exists(image));
+  // Rendered as the library's header says, the scene parses without a warning.
+  EXPECT_EQ(ReadFile(f.dir / "povray.log").find("Parse Warning"), std::string::npos) << ReadFile(f.dir / "povray.log");
+}
+
+TEST_F(Exports, ShippedLeafTurnsWithItsBranch) {
+  if (!Have("povray")) GTEST_SKIP() << "povray is not installed";
+  // A leaf of size 40 on a branch turned 90 degrees about Z: the scene gives the turn as
+  // -(90 / (3.14 / 180)). Untouched the leaf lies along +X from its point; turned with the
+  // branch it must lie along +Y. POV-Ray measures the leaf's box and writes it to a file.
+  const auto dir = f.dir.path();
+  const std::string b3 = NumberText(-(90 / (3.14 / 180)));
+  test::WriteFile(dir / "leaf.pov",
+                  "#include \"Mylib2.Inc\"\r\n"
+                  "#declare Leaf = object { Oja(40,0,0,0,0,0,0,0,0," +
+                      b3 +
+                      ") }\r\n"
+                      "#declare Low = min_extent(Leaf);\r\n#declare High = max_extent(Leaf);\r\n"
+                      "#fopen Out \"extent.txt\" write\r\n"
+                      "#write (Out, vstr(3, Low, \" \", 0, 2), \" \", vstr(3, High, \" \", 0, 2), \"\\n\")\r\n"
+                      "#fclose Out\r\n");
+  std::string cmd = "cd " + dir.string() +
+                    " && povray +Ileaf.pov +L" VELTRIN_SOURCE_DIR
+                    "/examples/povray +MV3.7 +W8 +H8 -D -F >povray.log 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir / "povray.log");
+  std::istringstream extent(ReadFile(dir / "extent.txt"));
+  double lx = 0, ly = 0, lz = 0, hx = 0, hy = 0, hz = 0;
+  ASSERT_TRUE(extent >> lx >> ly >> lz >> hx >> hy >> hz) << ReadFile(dir / "extent.txt");
+  EXPECT_NEAR(ly, 0, 0.1);   // from the point...
+  EXPECT_NEAR(hy, 40, 0.1);  // ...40 along +Y
+  EXPECT_LT(hx - lx, 10);    // and narrow across
 }
 
 }  // namespace

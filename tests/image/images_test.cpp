@@ -11,7 +11,8 @@ using test::ReadFile;
 using test::WriteFile;
 
 // A TGA file written by hand: header, then blue, green, red per pixel, row after row.
-std::string Tga(uint8_t idLength, uint8_t type, int w, int h, uint8_t descriptor, const std::string& pixels) {
+std::string Tga(uint8_t idLength, uint8_t type, int w, int h, uint8_t descriptor, const std::string& pixels,
+                uint8_t bits = 24) {
   std::string out = {static_cast<char>(idLength),
                      0,
                      static_cast<char>(type),
@@ -28,7 +29,7 @@ std::string Tga(uint8_t idLength, uint8_t type, int w, int h, uint8_t descriptor
                      static_cast<char>(w >> 8),
                      static_cast<char>(h & 0xff),
                      static_cast<char>(h >> 8),
-                     24,
+                     static_cast<char>(bits),
                      static_cast<char>(descriptor)};
   return out + pixels;
 }
@@ -56,6 +57,34 @@ TEST_F(Images, DescriptorZeroStoresTheBottomRowFirst) {
   ASSERT_TRUE(Load("b.tga", Tga(0, 2, 2, 2, 32, kPixels)).ok());
   EXPECT_EQ(s.messages.Text(), " This is a valid 24 bit TGA file... 2   2 ");
   EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{255, 0, 0}));  // top-left origin: not turned
+}
+
+TEST_F(Images, ThirtyTwoBitPicturesAreReadWithTheirRowOrder) {
+  // The two rows of kPixels with an alpha byte after each pixel; descriptor 8 says 8 alpha
+  // bits, bottom-left origin (bit 5 clear); 40 says the same with the top-left origin.
+  std::string withAlpha;
+  for (size_t i = 0; i < kPixels.size(); i += 3) withAlpha += kPixels.substr(i, 3) + "\x80";
+  ASSERT_TRUE(Load("bottom.tga", Tga(0, 2, 2, 2, 8, withAlpha, 32)).ok());
+  EXPECT_EQ(s.messages.Text(), " This is a valid 32 bit TGA file... 2   2 ");
+  EXPECT_EQ(s.inputImage.at(0, 1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{0, 0, 255}));
+  EXPECT_EQ(s.inputImage.at(1, 0), (Rgb{255, 255, 255}));
+  ASSERT_TRUE(Load("top.tga", Tga(0, 2, 2, 2, 40, withAlpha, 32)).ok());
+  EXPECT_EQ(s.inputImage.at(0, 0), (Rgb{255, 0, 0}));
+  EXPECT_EQ(s.inputImage.at(1, 1), (Rgb{255, 255, 255}));
+  // A uniform grey picture gives one height everywhere.
+  ASSERT_TRUE(Load("grey.tga", Tga(0, 2, 3, 3, 8, std::string(36, '\x40'), 32)).ok());
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) EXPECT_EQ(s.inputImage.at(column, row), (Rgb{64, 64, 64}));
+  }
+  // Other depths and right-to-left pictures are refused; the grey image stays.
+  for (const auto& [name, bytes] :
+       std::vector<std::pair<std::string, std::string>>{{"16.tga", Tga(0, 2, 2, 2, 0, std::string(8, '\0'), 16)},
+                                                        {"mirror.tga", Tga(0, 2, 2, 2, 16, kPixels)},
+                                                        {"short32.tga", Tga(0, 2, 2, 2, 8, kPixels, 32)}}) {
+    EXPECT_FALSE(Load(name, bytes).ok()) << name;
+    EXPECT_EQ(s.inputImage.at(2, 2), (Rgb{64, 64, 64})) << name;
+  }
 }
 
 TEST_F(Images, TheHandWrittenFileLoadsTurned) {

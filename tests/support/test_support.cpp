@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -94,7 +96,7 @@ BatchRun RunBatchInProcess(const std::vector<std::string>& args) {
   return run;
 }
 
-BatchRun RunBatchBinary(const std::vector<std::string>& args) {
+BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeLimit) {
   ScratchDir tmp;
   std::string outPath = (tmp / "out").string(), errPath = (tmp / "err").string();
   posix_spawn_file_actions_t actions;
@@ -108,11 +110,27 @@ BatchRun RunBatchBinary(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   pid_t pid = 0;
   BatchRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+  if (fileSizeLimit > 0) {
+    // posix_spawn cannot set a resource limit: fork, limit, then exec.
+    pid = ::fork();
+    if (pid == 0) {
+      int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+  } else if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (pid < 0) {
     run.status = -1;
     return run;
   }
-  posix_spawn_file_actions_destroy(&actions);
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;

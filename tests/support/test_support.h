@@ -2,6 +2,7 @@
 // Helpers shared by the tests: scratch folders, file reading, a studio on a scratch home, and
 // golden-file comparison that leaves the actual file beside the expected one on a mismatch.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ struct BatchRun {
   std::string err;
 };
 BatchRun RunBatchInProcess(const std::vector<std::string>& args);
-// Runs the real veltrin-batch binary.
-BatchRun RunBatchBinary(const std::vector<std::string>& args);
+// Runs the real veltrin-batch binary. With a file size limit (bytes) every file it writes is
+// cut there, as on a full disk: writes past it fail with EFBIG instead of killing the process.
+BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeLimit = 0);
 
 }  // namespace veltrin::test
