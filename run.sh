@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 ensure_packages "${VELTRIN_BUILD_PACKAGES[@]}"
-build_tree build -DCMAKE_BUILD_TYPE=Release >&2
+build_programs build veltrin-batch
 
 if [ "${1:-}" = "--batch" ]; then
   shift

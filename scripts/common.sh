@@ -2,11 +2,12 @@
 
 VELTRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Packages the build needs.
-VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
-# Programs the tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files,
-# ImageMagick opens the pictures.
-VELTRIN_TEST_PACKAGES=(povray admesh imagemagick)
+# Packages the programs need to build.
+VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config)
+# Packages the tests and benchmarks need: GoogleTest and Google Benchmark, and the programs the
+# tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files, ImageMagick
+# opens the pictures.
+VELTRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev povray admesh imagemagick)
 
 ensure_packages() {
   local missing=()
@@ -24,10 +25,29 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR [cmake options...]
+# build_tree DIR [cmake options...]: configures and builds everything.
 build_tree() {
   local dir="$1"
   shift
   cmake -S "$VELTRIN_ROOT" -B "$VELTRIN_ROOT/$dir" -G Ninja "$@" >/dev/null
   cmake --build "$VELTRIN_ROOT/$dir"
+}
+
+# build_programs DIR TARGET...: builds only the named programs, configuring the folder (without
+# tests and benchmarks) the first time. Says nothing when there is nothing to do; build output
+# goes to stderr so that a program's own output stays clean.
+build_programs() {
+  local dir="$VELTRIN_ROOT/$1"
+  shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    echo "Building Veltrin (the first build takes a few minutes)..." >&2
+    cmake -S "$VELTRIN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DVELTRIN_TESTS=OFF -DVELTRIN_BENCH=OFF >/dev/null
+  fi
+  local target
+  local args=()
+  for target in "$@"; do args+=(--target "$target"); done
+  cmake --build "$dir" "${args[@]}" 2>&1 |
+    { grep -v -E '^ninja: no work to do\.$|Re-checking globbed directories' >&2 || true; }
+  return "${PIPESTATUS[0]}"
 }
