@@ -16,12 +16,24 @@ constexpr size_t kFlushAt = size_t{1} << 20;
 std::string Reason(int err) {
   return err ? std::string(std::strerror(err)) : std::string("write failed");
 }
+
+thread_local WriteFaultInjector* faults = nullptr;
+
+int Fault(WriteStep step, const std::filesystem::path& target) {
+  return faults ? faults->Before(step, target) : 0;
+}
 }  // namespace
+
+void SetWriteFaultInjector(WriteFaultInjector* injector) {
+  faults = injector;
+}
 
 Status AtomicFile::Open(const std::filesystem::path& target) {
   Abandon();
   target_ = target;
   if (target.filename().empty()) return Status::Fail("No file name given for " + target.string());
+  if (int err = Fault(WriteStep::Open, target))
+    return Status::Fail("Cannot write " + target.string() + ": " + Reason(err));
   std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -47,7 +59,14 @@ Status AtomicFile::Open(const std::filesystem::path& target) {
 
 void AtomicFile::Flush() {
   if (!file_ || buffer_.empty()) return;
-  if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+  if (failed_) {
+    buffer_.clear();
+    return;
+  }
+  if (int err = Fault(WriteStep::Write, target_)) {
+    failed_ = true;
+    error_ = err;
+  } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
     failed_ = true;
     error_ = errno;
   }
@@ -63,15 +82,27 @@ void AtomicFile::Write(std::string_view bytes) {
 Status AtomicFile::Commit() {
   if (!file_) return Status::Fail("No file is open");
   Flush();
-  if (!failed_ && std::fflush(file_) != 0) failed_ = true, error_ = errno;
-  if (!failed_ && ::fsync(::fileno(file_)) != 0) failed_ = true, error_ = errno;
-  if (std::fclose(file_) != 0 && !failed_) failed_ = true, error_ = errno;
+  // Each step runs only while the ones before it went well; the file is closed in any case.
+  auto step = [&](WriteStep which, auto&& run) {
+    if (failed_) return;
+    if (int err = Fault(which, target_)) {
+      failed_ = true;
+      error_ = err;
+    } else if (int err = run()) {
+      failed_ = true;
+      error_ = err;
+    }
+  };
+  step(WriteStep::Flush, [&] { return std::fflush(file_) != 0 ? errno : 0; });
+  step(WriteStep::Sync, [&] { return ::fsync(::fileno(file_)) != 0 ? errno : 0; });
+  const int closed = std::fclose(file_) != 0 ? errno : 0;
   file_ = nullptr;
-  if (!failed_) {
+  step(WriteStep::Close, [&] { return closed; });
+  step(WriteStep::Rename, [&] {
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);
-    if (ec) failed_ = true, error_ = ec.value();
-  }
+    return ec ? ec.value() : 0;
+  });
   if (failed_) {
     std::error_code ignored;
     std::filesystem::remove(temp_, ignored);

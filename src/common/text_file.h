@@ -25,6 +25,21 @@ class TextSink {
   }
 };
 
+// The steps of an atomic write, in their order.
+enum class WriteStep { Open, Write, Flush, Sync, Close, Rename };
+
+// A test seam in the one place that writes files: every step of an atomic write asks the
+// installed injector first, so a test can make any single step fail as a full or failing disk
+// would. The program itself installs none.
+class WriteFaultInjector {
+ public:
+  virtual ~WriteFaultInjector() = default;
+  // 0 lets the step run; an errno value makes it fail with that error.
+  virtual int Before(WriteStep step, const std::filesystem::path& target) = 0;
+};
+// Installs an injector for the calling thread; nullptr removes it.
+void SetWriteFaultInjector(WriteFaultInjector* injector);
+
 class AtomicFile : public TextSink {
  public:
   AtomicFile() = default;
