@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and once in
-# an address + undefined-behaviour sanitizer build.
+# an address + undefined-behaviour sanitizer build (both replay the fuzzing seeds and kept crash
+# inputs); then, where clang is installed, each fuzzer for a short fixed number of runs.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
@@ -14,3 +15,10 @@ echo "== sanitizer build (address, undefined)"
 build_tree build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIN_SANITIZE=ON -DVELTRIN_TESTS=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$VELTRIN_ROOT/build-asan" --output-on-failure -j "$(nproc)"
+
+# The fuzzers, briefly, where clang is installed: the long runs are scripts/fuzz.sh --time.
+if command -v clang++ >/dev/null; then
+  echo "== fuzzing (a short fixed number of runs)"
+  "$VELTRIN_ROOT/scripts/fuzz.sh" --runs 20000 grammar_file subsystem_file string_file tga
+  "$VELTRIN_ROOT/scripts/fuzz.sh" --runs 2000 design
+fi

@@ -32,6 +32,10 @@ Result<InputImage> TgaDecoder::Decode(const std::string& bytes) {
   if (h.descriptor & 0x10) return R::Fail("its pixels run from right to left, which is not read");
   const size_t bytesPerPixel = h.bitsPerPixel / 8;
   const uint64_t pixels = uint64_t{h.width} * h.height;
+  if (pixels == 0) {
+    return R::Fail("the image is " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                   " pixels: it has none");
+  }
   if (pixels > kMaxInputPixels) return R::Fail("the image is too large");
   if (bytes.size() - 18 < pixels * bytesPerPixel) {
     return R::Fail("the file is shorter than its header says (" + std::to_string(h.width) + " x " +
@@ -78,13 +82,15 @@ std::string EncodeOutputTga(const OutputImage& image) {
                            24,
                            0};
   out.append(header, sizeof header);
+  out.resize(18 + static_cast<size_t>(w) * h * 3);
   const Raster& px = image.Pixels();
+  char* at = out.data() + 18;
   for (int row = h - 1; row >= 0; --row) {
-    for (int column = 0; column < w; ++column) {
-      const Rgb& p = px.at(column, row);
-      out.push_back(static_cast<char>(p.b));
-      out.push_back(static_cast<char>(p.g));
-      out.push_back(static_cast<char>(p.r));
+    const Rgb* in = &px.at(0, row);
+    for (int column = 0; column < w; ++column, at += 3) {
+      at[0] = static_cast<char>(in[column].b);
+      at[1] = static_cast<char>(in[column].g);
+      at[2] = static_cast<char>(in[column].r);
     }
   }
   return out;

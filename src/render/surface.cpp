@@ -38,14 +38,16 @@ std::vector<uint8_t> EncodeBmp(const Raster& picture) {
   u32(3780);
   u32(0);
   u32(0);
-  for (int y = picture.height() - 1; y >= 0; --y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const Rgb& p = picture.at(x, y);
-      out.push_back(p.b);
-      out.push_back(p.g);
-      out.push_back(p.r);
+  // The pixels, written in place: a picture is millions of bytes.
+  out.resize(54 + size_t{dataBytes});
+  uint8_t* row = out.data() + 54;
+  for (int y = w > 0 ? picture.height() - 1 : -1; y >= 0; --y, row += rowBytes) {
+    const Rgb* in = &picture.at(0, y);
+    for (uint32_t x = 0; x < w; ++x) {
+      row[3 * x] = in[x].b;
+      row[3 * x + 1] = in[x].g;
+      row[3 * x + 2] = in[x].r;
     }
-    for (uint32_t pad = w * 3; pad < rowBytes; ++pad) out.push_back(0);
   }
   return out;
 }

@@ -105,6 +105,8 @@ TEST_F(Images, BadFilesAreRefusedAndTheImageStaysWhole) {
       {"huge.tga", Tga(0, 2, 65535, 65535, 0, kPixels)},
       {"picture.bmp", "BM" + std::string(60, '\0')},
       {"rle.tga", Tga(0, 10, 2, 2, 0, kPixels)},
+      {"no-columns.tga", Tga(0, 2, 0, 512, 0, kPixels)},  // found by fuzzing: no pixels at all
+      {"no-rows.tga", Tga(0, 2, 2, 0, 0, kPixels)},
   };
   for (const auto& [name, bytes] : bad) {
     Status st = Load(name, bytes);
