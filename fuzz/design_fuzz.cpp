@@ -259,13 +259,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadSubSystems(s, in);
   LoadImage(s, in);
   SetPalettes(s, in);
-  // Answers for the waits at i: some given, then none.
-  s.inputProvider = [&in](Studio& st) {
-    if (!in.Bool()) return false;
-    st.design.Text1 = in.Text(6);
-    st.pressInput();
-    return true;
-  };
   if (!s.launchSystem().ok()) return 0;
   s.display.Text2 = in.NumberBox();
   s.display.Text4 = in.Bool() ? "All" : in.NumberBox();
@@ -275,6 +268,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  : mode == 1 ? veltrin::RewritingMode::Stocastic
                              : veltrin::RewritingMode::Context);
     (void)(mode == 0 ? s.pressDeterministic() : mode == 1 ? s.pressStochastic() : s.pressContext());
+    // Answers for the waits at i: some given, then none.
+    while (s.Waiting()) {
+      if (in.Bool()) {
+        s.design.Text1 = in.Text(6);
+        (void)s.pressInput();
+      } else {
+        (void)s.stopWaiting();
+      }
+    }
   }
   AfterWalk(s, in);
   return 0;

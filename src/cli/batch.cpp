@@ -61,13 +61,6 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     return {};
   };
-  size_t nextInput = 0;
-  studio.inputProvider = [&](Studio& s) {
-    if (nextInput >= plan.inputs.size()) return false;
-    s.design.Text1 = plan.inputs[nextInput++];
-    s.pressInput();
-    return true;
-  };
 
   if (plan.printMessages) studio.messages.KeepTranscript(true);
   if (Status s = apply(false); !s.ok()) return Refused(err, s);
@@ -77,11 +70,25 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   Status done = plan.mode == RewritingMode::Standard    ? studio.pressDeterministic()
                 : plan.mode == RewritingMode::Stocastic ? studio.pressStochastic()
                                                         : studio.pressContext();
+  // Each wait at i takes the next --input; with none left the walk stops there.
+  size_t nextInput = 0;
+  auto answer = [&](Status pressed) {
+    while (studio.Waiting()) {
+      if (nextInput < plan.inputs.size()) {
+        studio.design.Text1 = plan.inputs[nextInput++];
+        pressed = studio.pressInput();
+      } else {
+        pressed = studio.stopWaiting();
+      }
+    }
+    return pressed;
+  };
+  done = answer(done);
   const std::vector<std::string> walkLines = WalkReport(studio);
 
   if (done.ok()) {
     for (const auto& action : plan.after) {
-      done = action(studio, out);
+      done = answer(action(studio, out));  // a redraw walks again and may wait too
       if (!done.ok()) break;
     }
   }

@@ -10,12 +10,15 @@ constexpr size_t kInfoBoxLimit = 50000;  // longer strings are not put into the 
 }
 
 Status Studio::pressDeterministic() {
+  settleWait();
   return runExpansion(ExpansionMode::Deterministic);
 }
 Status Studio::pressStochastic() {
+  settleWait();
   return runExpansion(ExpansionMode::Stochastic);
 }
 Status Studio::pressContext() {
+  settleWait();
   return runExpansion(ExpansionMode::Context);
 }
 
@@ -34,18 +37,13 @@ Status Studio::runExpansion(ExpansionMode mode) {
   state.ObjectCounter = 0;
 
   if (text.size() < kInfoBoxLimit) canvas.Text1 = text;
-  Status saved;
-  if (state.SaveSubSystem) saved = saveSubSystemFile(deterministic ? grammar.SubNameText : grammar.TextSubS, text);
-  display.Text4 = std::to_string(text.size());
-  Status walked = walk(text);
-  noteLengthCuts(rewriter.LengthCuts());
-  if (!saved.ok()) {
-    // The walk cleared the strip: say it again where it stays.
-    messages.BreakLine();
-    messages.PrintLine(saved.error());
-    return saved;
+  PendingRun pending;
+  if (state.SaveSubSystem) {
+    pending.subSystemSaved = saveSubSystemFile(deterministic ? grammar.SubNameText : grammar.TextSubS, text);
   }
-  return walked;
+  pending.lengthCuts = rewriter.LengthCuts();
+  display.Text4 = std::to_string(text.size());
+  return walkOn(text, std::move(pending));
 }
 
 }  // namespace veltrin

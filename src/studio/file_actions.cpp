@@ -23,6 +23,7 @@ void Studio::noteWritten(const std::filesystem::path& path, std::string what) {
 }
 
 Status Studio::saveStlCubes() {
+  settleWait();
   AtomicFile f;
   const auto path = home.Root() / "PruebaSTL.STL";
   if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
@@ -55,6 +56,7 @@ void RhinoHead(AtomicFile& f, const CellBuffer& cells, size_t n) {
 }  // namespace
 
 Status Studio::saveRhinoPoints() {
+  settleWait();
   AtomicFile f;
   const auto path = home.Root() / "PruebaRhinoPoints.rvb";
   if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
@@ -66,6 +68,7 @@ Status Studio::saveRhinoPoints() {
 }
 
 Status Studio::saveRhinoLines() {
+  settleWait();
   AtomicFile f;
   const auto path = home.Root() / "PruebaRhinoLines.rvb";
   if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
@@ -82,6 +85,7 @@ Status Studio::saveRhinoLines() {
 }
 
 Status Studio::saveNodes() {
+  settleWait();
   AtomicFile f;
   const auto path = home.Root() / "Prueba.buf";
   if (Status s = f.Open(path); !s.ok()) return reportWrite(s, path, "");
@@ -98,6 +102,7 @@ Status Studio::saveNodes() {
 }
 
 Status Studio::saveCanvas() {
+  settleWait();
   redrawOn();
   const auto path = home.Root() / "Canvas.bmp";
   return reportWrite(surface.SaveSurfaceBitmap(path), path, "BMP picture of the persistent canvas");

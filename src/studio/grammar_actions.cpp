@@ -12,6 +12,7 @@ constexpr const char* kLengthCutNotice = " Random string length cut to 20: a ran
 }  // namespace
 
 Status Studio::launchSystem() {
+  settleWait();
   if (grammar.Check3 && grammar.SubNameText.empty()) {
     messages.Clear();
     messages.Beep();
@@ -56,30 +57,37 @@ void Studio::tryRandom(const std::string& lengthBox, bool randomLength, const st
 }
 
 void Studio::tryR() {
+  settleWait();
   tryRandom(grammar.TextNumR, grammar.Check4, grammar.TextR, grammar.TextPro);
 }
 
 void Studio::tryS() {
+  settleWait();
   tryRandom(grammar.TextNumS, grammar.Check5, grammar.TextS, grammar.TextPro2);
 }
 
 void Studio::clickCheck4() {
+  settleWait();
   grammar.TextWEnabled = grammar.Check4;
 }
 
 void Studio::clickCheck5() {
+  settleWait();
   grammar.TextWEnabled = grammar.Check5;
 }
 
 void Studio::clickCheck1() {
+  settleWait();
   if (grammar.Check1) grammar.Check2 = false;
 }
 
 void Studio::clickCheck2() {
+  settleWait();
   if (grammar.Check2) grammar.Check1 = false;
 }
 
 void Studio::clickCheck3() {
+  settleWait();
   messages.Clear();
   messages.Beep();
   messages.PrintLine(" Please do not use rotations when creating a SubSystem...");

@@ -93,6 +93,7 @@ void Studio::copyDownB() {
 // --- Grammar files ---------------------------------------------------------------------------
 
 Status Studio::saveGrammar() {
+  settleWait();
   if (grammar.Text11.empty()) return {};
   GrammarFileContent c;
   c.axiom = grammar.TextAxioma;
@@ -121,6 +122,7 @@ Status Studio::saveGrammar() {
 }
 
 Status Studio::loadGrammar() {
+  settleWait();
   const std::string* name = grammar.File1.SelectedName();
   if (!name) return {};
   return loadGrammarFrom(HomeFolder::In(home.Grammars(), *name));
@@ -138,6 +140,7 @@ double OnBar(MessageStrip& strip, const char* what, double value, double min, do
 }  // namespace
 
 Status Studio::loadGrammarFrom(const std::filesystem::path& path) {
+  settleWait();
   TextLimits limits;
   limits.maxFileBytes = kGrammarFileLines << 20;  // 273 lines of at most 1 MB
   auto lines = ReadTextLines(path, limits);
@@ -179,24 +182,28 @@ Status Studio::loadGrammarFrom(const std::filesystem::path& path) {
 // --- Sub-system files ------------------------------------------------------------------------
 
 void Studio::pressSubA() {
+  settleWait();
   state.SubSystemTarget = "a";
   grammar.SubButtonASelected = true;
   grammar.SubButtonBSelected = false;
 }
 
 void Studio::pressSubB() {
+  settleWait();
   state.SubSystemTarget = "b";
   grammar.SubButtonBSelected = true;
   grammar.SubButtonASelected = false;
 }
 
 Status Studio::loadSubSystem() {
+  settleWait();
   const std::string* name = grammar.File2.SelectedName();
   if (!name) return refuse("Please select a file");
   return loadSubSystemFrom(HomeFolder::In(home.Grammars(), *name));
 }
 
 Status Studio::loadSubSystemFrom(const std::filesystem::path& path) {
+  settleWait();
   if (state.SubSystemTarget.empty()) return refuse("Please assign the file to A or B");
   const bool slotA = state.SubSystemTarget == "a";
   TextLimits limits;
@@ -247,6 +254,7 @@ Status Studio::saveSubSystemFile(const std::string& name, const std::string& tex
 }
 
 Status Studio::saveLSystemString() {
+  settleWait();
   if (grammar.Text3.empty()) {
     return refuse(" The string was not saved: the file name box is empty.");
   }

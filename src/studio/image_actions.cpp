@@ -85,6 +85,7 @@ void Studio::chooseImageFile(ImageWindow& w, const std::string& file) {
 }
 
 Status Studio::loadInputImage() {
+  settleWait();
   messages.Clear();
   const std::string& path = loadImage.Text1;
   auto refuse = [&](const std::string& why) {
@@ -108,6 +109,7 @@ Status Studio::loadInputImage() {
 }
 
 Status Studio::saveOutputTga() {
+  settleWait();
   Status s = reportWrite(WriteFileAtomically(saveImage.Text1, EncodeOutputTga(outputImage)), saveImage.Text1,
                          "TGA picture of the output image");
   if (s.ok()) messages.PrintLine(" ...Done!");
@@ -115,6 +117,7 @@ Status Studio::saveOutputTga() {
 }
 
 Status Studio::saveOutputBmp() {
+  settleWait();
   const std::string& path = saveImage.Text1;
   const std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : std::string();
   if (ext != "BMP" && ext != "bmp") {
@@ -135,6 +138,7 @@ Status Studio::saveOutputBmp() {
 }
 
 void Studio::showInputImage() {
+  settleWait();
   for (int row = 0; row < inputImage.height(); ++row) {
     for (int column = 0; column < inputImage.width(); ++column)
       surface.SetPixel(column, row, inputImage.at(column, row));

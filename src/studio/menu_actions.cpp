@@ -5,6 +5,7 @@
 namespace veltrin {
 
 void Studio::chooseMode(RewritingMode mode) {
+  settleWait();
   menu.Mode = mode;
   grammar.ExpandButtonsEnabled = mode != RewritingMode::Standard;
   design.Command4Enabled = mode == RewritingMode::Standard;
@@ -13,11 +14,13 @@ void Studio::chooseMode(RewritingMode mode) {
 }
 
 void Studio::redrawOn() {
+  settleWait();
   surface.SetPersistent(true);
   menu.RedrawOn = true;
 }
 
 void Studio::redrawOff() {
+  settleWait();
   surface.SetPersistent(false);
   menu.RedrawOn = false;
 }

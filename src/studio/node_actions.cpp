@@ -6,6 +6,7 @@
 namespace veltrin {
 
 Status Studio::checkIntersections() {
+  settleWait();
   messages.Clear();
   messages.PrintLine(state.SystemString);
   const double s = state.Size;
@@ -22,7 +23,7 @@ Status Studio::checkIntersections() {
   surface.ClearSurface();
   state.SystemString = std::move(changed);
   lastWasDeterministic_ = true;
-  Status walked = walk(state.SystemString);
+  Status walked = walkOn(state.SystemString, {});
   if (intersections.listed.size() < intersections.count) {
     // The walk cleared the strip: say where the list was cut once it is done.
     messages.BreakLine();
@@ -33,6 +34,7 @@ Status Studio::checkIntersections() {
 }
 
 void Studio::listIntersections() {
+  settleWait();
   std::string line = " ";
   for (int32_t p : intersections.listed) line += PrintedNumber(p);
   messages.PrintLine(line);
@@ -40,6 +42,7 @@ void Studio::listIntersections() {
 }
 
 Status Studio::markNode() {
+  settleWait();
   const double index = RoundHalfEven(LeadingNumber(progress.Text1));
   if (!(index >= 0 && index <= 90000)) {
     messages.BreakLine();

@@ -19,11 +19,13 @@ void Studio::openOptions() {
 }
 
 void Studio::clickOptionsZCheck() {
+  settleWait();
   ensureOptionsCreated();
   options.AffectBoxesEnabled = true;
 }
 
 void Studio::clickAutoAngle() {
+  settleWait();
   ensureOptionsCreated();
   if (options.Check2) {
     options.AngleButtonsEnabled = true;
@@ -39,6 +41,7 @@ void Studio::clickAutoAngle() {
 }
 
 void Studio::clickAutoSize() {
+  settleWait();
   ensureOptionsCreated();
   if (options.Check3) {
     options.SizeButtonsEnabled = true;
@@ -54,12 +57,14 @@ void Studio::clickAutoSize() {
 }
 
 void Studio::pressAutoAngleDirection(int direction) {
+  settleWait();
   ensureOptionsCreated();
   state.AutoAngleDirection = static_cast<int16_t>(direction < 0 ? -1 : 1);
   options.AngleButtonShown = state.AutoAngleDirection;
 }
 
 void Studio::pressAutoSizeDirection(int direction) {
+  settleWait();
   ensureOptionsCreated();
   state.AutoSizeDirection = static_cast<int16_t>(direction < 0 ? -1 : 1);
   options.SizeButtonShown = state.AutoSizeDirection;
@@ -72,6 +77,7 @@ std::optional<int16_t> ObjectKindIn(const std::string& box) {
 }  // namespace
 
 Status Studio::takeObjectKind(char symbol) {
+  settleWait();
   ensureOptionsCreated();
   const std::string& box = symbol == 'g' ? options.Text1 : options.Text3;
   auto kind = ObjectKindIn(box);
@@ -87,6 +93,7 @@ Status Studio::takeObjectKind(char symbol) {
 }
 
 Status Studio::submitOptions() {
+  settleWait();
   ensureOptionsCreated();
   // The objects of p and g are 16-bit numbers: refuse the whole submit when one is not.
   for (char symbol : {'p', 'g'}) {

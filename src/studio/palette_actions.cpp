@@ -8,12 +8,14 @@ namespace veltrin {
 // --- Controls palette ------------------------------------------------------------------------
 
 void Studio::setIterationsBar(double n) {
+  settleWait();
   if (!setBarFromCode(controls.HSCiclos, n, "Iterations")) return;
   state.LastPassIndex = static_cast<int16_t>(controls.HSCiclos.Value - 1);
   controls.TextCiclos = "Iterations: " + std::to_string(controls.HSCiclos.Value);
 }
 
 void Studio::setSizeBar(double v) {
+  settleWait();
   if (!setBarFromCode(controls.HSSize, v, "Size")) return;
   const int value = controls.HSSize.Value;
   switch (state.SizeTarget) {
@@ -34,12 +36,14 @@ void Studio::setSizeBar(double v) {
 }
 
 void Studio::setDecayBar(double v) {
+  settleWait();
   if (!setBarFromCode(controls.HSDecay, v, "Decay")) return;
   state.Decay = controls.HSDecay.Value / 3.0;
   controls.TextDecay = "Decay: " + NumberText(state.Decay);
 }
 
 void Studio::setAngleBar(double v) {
+  settleWait();
   if (!setBarFromCode(controls.HSAngle, v, "Angle")) return;
   state.Angle = controls.HSAngle.Value;
   controls.TextAngle = "Angle: " + std::to_string(controls.HSAngle.Value);
@@ -62,50 +66,60 @@ void Studio::selectSizeTarget(int16_t target) {
 }
 
 void Studio::pressLS() {
+  settleWait();
   selectSizeTarget(0);
 }
 void Studio::pressA() {
+  settleWait();
   selectSizeTarget(1);
 }
 void Studio::pressB() {
+  settleWait();
   selectSizeTarget(2);
 }
 
 // --- Display palette -------------------------------------------------------------------------
 
 void Studio::pressViewAxis(char axis) {
+  settleWait();
   if (axis != 'X' && axis != 'Y' && axis != 'Z') return;
   view.ViewAxis = axis;
   display.SelectedAxis = axis;
 }
 
 void Studio::pressParallel() {
+  settleWait();
   state.ProjectionMode = 1;
   display.ParallelSelected = true;
 }
 
 void Studio::pressPerspective() {
+  settleWait();
   state.ProjectionMode = 0;
   display.ParallelSelected = false;
 }
 
 void Studio::pressAxisOn() {
+  settleWait();
   state.ShowAxes = true;
   display.AxisOnSelected = true;
 }
 
 void Studio::pressAxisOff() {
+  settleWait();
   state.ShowAxes = false;
   display.AxisOnSelected = false;
 }
 
 void Studio::setViewPointBar(double v) {
+  settleWait();
   if (!setBarFromCode(display.HSViewPoint, v, "ViewPoint")) return;
   view.ViewPoint = display.HSViewPoint.Value;
   display.TextVP = "View Point: " + std::to_string(display.HSViewPoint.Value);
 }
 
 void Studio::pressCenter() {
+  settleWait();
   display.TextcY = "337";
   display.TextCx = "417";
   canvas.MarkerTop = 337;
@@ -113,6 +127,7 @@ void Studio::pressCenter() {
 }
 
 void Studio::pressClear() {
+  settleWait();
   surface.ClearSurface();
   canvas.Text1.clear();
   messages.Clear();
@@ -134,6 +149,7 @@ constexpr CanvasLabel kLabels[8] = {
 }  // namespace
 
 Status Studio::releaseCanvasLabel(int label, bool leftButton) {
+  settleWait();
   if (label < 1 || label > 8) return Status::Fail("no such canvas label");
   const CanvasLabel& l = kLabels[label - 1];
   if (!leftButton) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/home_folder.h"
@@ -53,8 +54,13 @@ class Studio {
   Status pressStochastic();     // "Random parametric LSystem"
   Status pressContext();        // "Context parametric LSystem"
 
-  // "input": ends the walk's wait at symbol i.
-  void pressInput();
+  // The wait at symbol i. A press whose walk meets i returns with the studio waiting
+  // (Waiting(), design.WaitingAtI); "input" goes on with the typed text in place of every i,
+  // and stopWaiting ends the walk without an answer, as the stopped walk's press (it fails).
+  // Any other action ends the wait first, so nothing changes what the waiting walk draws.
+  bool Waiting() const { return waitingAt_ != 0; }
+  Status pressInput();  // "input"
+  Status stopWaiting();
 
   // --- Controls palette -------------------------------------------------------------------
   // A bar moved by the user or set from code. A value outside the bar's range is clamped to
@@ -182,13 +188,8 @@ class Studio {
   WindowState examples;    // FEjemplos
   MainMenu menu;
 
-  // Answers the walk's wait at symbol i: true once "input" was pressed (the desktop front end
-  // runs its event loop until then), false when no answer can come. Without one, a walk that
-  // meets i stops with a message.
-  std::function<bool(Studio&)> inputProvider;
-
-  // Walks a string as the rewriting buttons do (the interpreter; the string changes at i).
-  Status walk(std::string& text);
+  // Walks a copy of text as the rewriting buttons walk their string.
+  Status walk(const std::string& text);
 
   // Every file the studio has put in place, oldest first; a file written again moves to the end.
   std::vector<WrittenFile> filesWritten;
@@ -196,7 +197,26 @@ class Studio {
 
  private:
   friend class StudioWalkHost;
+  // What a rewriting press still has to say once its walk has ended.
+  struct PendingRun {
+    int lengthCuts = 0;
+    Status subSystemSaved;
+  };
+  // The files of the walk under way; a copy of the studio starts without any.
+  struct WalkFilesSlot {
+    std::unique_ptr<WalkFiles> files = std::make_unique<WalkFiles>();
+    WalkFilesSlot() = default;
+    WalkFilesSlot(const WalkFilesSlot&) : WalkFilesSlot() {}
+    WalkFilesSlot& operator=(const WalkFilesSlot&) { return *this; }
+  };
   Status runExpansion(ExpansionMode mode);
+  // Walks text (which the answer to an i changes in place); the press ends when the walk does.
+  Status walkOn(std::string& text, PendingRun pending);
+  template <class Step>
+  WalkEnd walkStep(Step step);
+  Status afterWalk(const WalkEnd& end);
+  // Ends a wait at i before another action.
+  void settleWait();
   void ensureOptionsCreated();
   // "LS", "A" or "B": which system the size bar sets (0 main, 1 A, 2 B).
   void selectSizeTarget(int16_t target);
@@ -218,6 +238,12 @@ class Studio {
                  std::string& result);
 
   size_t symbolLimit_;
+  WalkFilesSlot walkFiles_;
+  std::string* walkText_ = nullptr;  // the string the walk under way walks
+  std::string directWalk_;           // walk()'s copy of its text
+  size_t waitingAt_ = 0;             // the position of the i the walk waits at; 0 when none
+  PendingRun pending_;
+  std::string walkFailure_;  // the first file the walk could not write
   bool lastWasDeterministic_ = true;
   std::string lastOtherString_;  // the local string of the last stochastic or context run
 };

@@ -1,5 +1,7 @@
 // The walk as the studio runs it: its files, the centre boxes, the wait at symbol i.
 
+#include <utility>
+
 #include "common/number_text.h"
 #include "studio/studio.h"
 
@@ -15,17 +17,10 @@ class StudioWalkHost final : public WalkHost {
     Say(files_.Close(written));
     for (const WrittenFile& w : written) s_.noteWritten(w.path, w.what);
   }
-  // The first file of the walk that could not be written, if any: the walk's action fails.
-  const std::string& Failure() const { return failure_; }
   void ReadCentre() override {
     s_.view.CenterX = LeadingNumber(s_.display.TextCx);
     s_.view.CenterY = LeadingNumber(s_.display.TextcY);
   }
-  bool WaitForInput() override {
-    if (!s_.inputProvider) return false;
-    return s_.inputProvider(s_) && s_.state.InputWaitCounter >= 900000000000.0;
-  }
-  std::string InputText() override { return s_.design.Text1; }
   double AngleBarValue() override { return s_.controls.HSAngle.Value; }
   void UntickSaveSubSystem() override {
     if (!s_.grammar.Check3) return;
@@ -39,13 +34,12 @@ class StudioWalkHost final : public WalkHost {
       s_.messages.BreakLine();
       s_.messages.Beep();
       s_.messages.PrintLine(problem);
-      if (failure_.empty()) failure_ = problem;
+      if (s_.walkFailure_.empty()) s_.walkFailure_ = problem;
     }
   }
 
   Studio& s_;
   WalkFiles& files_;
-  std::string failure_;
 };
 
 WalkFiles::Paths Studio::walkPaths() const {
@@ -53,18 +47,66 @@ WalkFiles::Paths Studio::walkPaths() const {
           HomeFolder::In(home.MaxScripts(), grammar.ExportNameText + ".ms")};
 }
 
-Status Studio::walk(std::string& text) {
-  WalkFiles files;
-  StudioWalkHost host(*this, files);
-  ObjectDrawer drawer(state, view, surface, &files, &inputImage);
+template <class Step>
+WalkEnd Studio::walkStep(Step step) {
+  StudioWalkHost host(*this, *walkFiles_.files);
+  ObjectDrawer drawer(state, view, surface, walkFiles_.files.get(), &inputImage);
   WalkContext context{state, turtle, cells, info, messages, random, drawer, host, symbolLimit_};
-  Status walked = InterpretSystem(text, context);
-  if (walked.ok() && !host.Failure().empty()) return Status::Fail(host.Failure());
+  return step(context);
+}
+
+Status Studio::walkOn(std::string& text, PendingRun pending) {
+  settleWait();
+  walkText_ = &text;
+  pending_ = std::move(pending);
+  walkFailure_.clear();
+  return afterWalk(walkStep([&](WalkContext& c) { return InterpretSystem(text, c); }));
+}
+
+Status Studio::walk(const std::string& text) {
+  settleWait();
+  directWalk_ = text;
+  return walkOn(directWalk_, {});
+}
+
+Status Studio::afterWalk(const WalkEnd& end) {
+  if (end.kind == WalkEnd::Kind::Waiting) {
+    waitingAt_ = end.position;
+    design.WaitingAtI = true;
+    return {};
+  }
+  waitingAt_ = 0;
+  design.WaitingAtI = false;
+  Status walked = end.kind == WalkEnd::Kind::Stopped ? Status::Fail(end.message) : Status{};
+  // A file the walk could not write fails the press, though the walk itself went on.
+  if (walked.ok() && !walkFailure_.empty()) walked = Status::Fail(walkFailure_);
+  noteLengthCuts(pending_.lengthCuts);
+  if (!pending_.subSystemSaved.ok()) {
+    // The walk cleared the strip: say it again where it stays.
+    messages.BreakLine();
+    messages.PrintLine(pending_.subSystemSaved.error());
+    walked = pending_.subSystemSaved;
+  }
+  pending_ = {};
   return walked;
 }
 
-void Studio::pressInput() {
+Status Studio::pressInput() {
   state.InputWaitCounter = 900000000000.0;
+  if (!Waiting()) return {};
+  waitingAt_ = 0;  // the walk goes on: actions it runs itself must not end it
+  const std::string answer = design.Text1;
+  return afterWalk(walkStep([&](WalkContext& c) { return ResumeSystem(*walkText_, answer, c); }));
+}
+
+Status Studio::stopWaiting() {
+  if (!Waiting()) return {};
+  const size_t position = std::exchange(waitingAt_, 0);
+  return afterWalk(walkStep([&](WalkContext& c) { return StopWaitingSystem(position, c); }));
+}
+
+void Studio::settleWait() {
+  if (Waiting()) (void)stopWaiting();
 }
 
 }  // namespace veltrin

@@ -108,6 +108,7 @@ struct DesignPalette : WindowState {
   std::string Label2 = " Auto  angle off";
   std::string Label3 = " Auto size off";
   std::string Text1 = " ";       // the text typed for the interactive symbol i
+  bool WaitingAtI = false;       // a walk waits at i for "input"; other actions would end it
   bool Command4Enabled = true;   // "DOL parameteric LSystem"
   bool Command2Enabled = false;  // "Random parametric LSystem"
   bool Command1Enabled = false;  // "Context parametric LSystem"

@@ -41,100 +41,123 @@ class Walker {
  public:
   explicit Walker(WalkContext& c) : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), stack_(kMainBranches) {}
 
-  Status Run(std::string& text) {
-    while (true) {
-      Start();
-      const size_t n = text.size();
-      bool restarted = false;
-      for (size_t i = 1; i <= n && !restarted; ++i) {
-        const char c = text[i - 1];
-        switch (c) {
-          case 'a':
-          case 'b':
-          case 'c':
-          case 'd':
-          case 'e':
-          case 'p':
-          case 'g':
-          case 'F':
-            ObjectStep(c, text, i);
-            break;
-          case 'f':
-            SpaceStep(text, i);
-            break;
-          case 'X':
-            f_.heading = Heading::X;
-            break;
-          case 'Y':
-            f_.heading = Heading::Y;
-            break;
-          case 'Z':
-            f_.heading = Heading::Z;
-            break;
-          case 'P':
-            OpenStage('P', TurnAxis::Z);
-            break;
-          case 'T':
-            OpenStage('T', TurnAxis::Y);
-            break;
-          case 'D':
-            OpenStage('D', TurnAxis::X);
-            break;
-          case '+':
-          case '-':
-          case '/':
-          case '\\':
-          case '<':
-          case '>':
-          case '@':
-          case '!':
-            Turn(c);
-            break;
-          case '$':
-            f_.directionSign = static_cast<int16_t>(-f_.directionSign);
-            break;
-          case 'O':
-            Restart();
-            break;
-          case '[':
-            OpenBranch();
-            break;
-          case ']':
-            CloseBranch(i < n ? text[i] : '\0');
-            break;
-          case ':':
-            Decrease();
-            break;
-          case '|':
-            Increase();
-            break;
-          case '#':
-            BackToBaseSize();
-            break;
-          case 'A':
-            SubSystem('A', text, i);
-            break;
-          case 'B':
-            SubSystem('B', text, i);
-            break;
-          case 'i': {
-            Status answered = Interactive(text, i);
-            if (!answered.ok()) {
-              End(answered.error());
-              return answered;
-            }
-            restarted = true;
-            break;
-          }
-          default:
-            break;
-        }
-      }
-      if (!restarted) {
-        End({});
-        return {};
+  // Walks text from its start, until its end or an i.
+  WalkEnd Run(std::string& text) {
+    Start();
+    const size_t n = text.size();
+    for (size_t i = 1; i <= n; ++i) {
+      const char c = text[i - 1];
+      switch (c) {
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+        case 'e':
+        case 'p':
+        case 'g':
+        case 'F':
+          ObjectStep(c, text, i);
+          break;
+        case 'f':
+          SpaceStep(text, i);
+          break;
+        case 'X':
+          f_.heading = Heading::X;
+          break;
+        case 'Y':
+          f_.heading = Heading::Y;
+          break;
+        case 'Z':
+          f_.heading = Heading::Z;
+          break;
+        case 'P':
+          OpenStage('P', TurnAxis::Z);
+          break;
+        case 'T':
+          OpenStage('T', TurnAxis::Y);
+          break;
+        case 'D':
+          OpenStage('D', TurnAxis::X);
+          break;
+        case '+':
+        case '-':
+        case '/':
+        case '\\':
+        case '<':
+        case '>':
+        case '@':
+        case '!':
+          Turn(c);
+          break;
+        case '$':
+          f_.directionSign = static_cast<int16_t>(-f_.directionSign);
+          break;
+        case 'O':
+          Restart();
+          break;
+        case '[':
+          OpenBranch();
+          break;
+        case ']':
+          CloseBranch(i < n ? text[i] : '\0');
+          break;
+        case ':':
+          Decrease();
+          break;
+        case '|':
+          Increase();
+          break;
+        case '#':
+          BackToBaseSize();
+          break;
+        case 'A':
+          SubSystem('A', text, i);
+          break;
+        case 'B':
+          SubSystem('B', text, i);
+          break;
+        case 'i':
+          // The walk waits here; the files stay open until it goes on or stops.
+          c_.messages.Beep();
+          s_.InputWaitCounter = 0;
+          return {WalkEnd::Kind::Waiting, {}, i};
+        default:
+          break;
       }
     }
+    End({});
+    return {};
+  }
+
+  // The answer to a wait at i: every i becomes the answer and the walk starts again.
+  WalkEnd Resume(std::string& text, const std::string& answer) {
+    const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), 'i'));
+    const size_t length = text.size() - count + count * answer.size();
+    if (length > c_.symbolLimit) {
+      return Stop(" The walk stopped: replacing every i by the input would pass " + std::to_string(c_.symbolLimit) +
+                  " symbols.");
+    }
+    std::string replaced;
+    replaced.reserve(length);
+    for (char ch : text) {
+      if (ch == 'i')
+        replaced += answer;
+      else
+        replaced += ch;
+    }
+    text = std::move(replaced);
+    f_.heading = Heading::X;
+    f_.stageCount = 0;
+    f_.firstStageStep = true;
+    m_.stages[0] = {'n', 0, 0, 0};
+    c_.host.CloseWalkFiles();
+    return Run(text);
+  }
+
+  // Ends a walk that waits, or cannot go on, with the reason in the strip.
+  WalkEnd Stop(const std::string& reason) {
+    End(reason);
+    return {WalkEnd::Kind::Stopped, reason, 0};
   }
 
  private:
@@ -452,39 +475,6 @@ class Walker {
     subCorrection_ = 0;
   }
 
-  // --- Interactive input -----------------------------------------------------------------
-
-  Status Interactive(std::string& text, size_t i) {
-    c_.messages.Beep();
-    s_.InputWaitCounter = 0;
-    if (!c_.host.WaitForInput()) {
-      return Status::Fail(" The walk stopped at the interactive symbol i (position " + std::to_string(i) +
-                          "): no input was given.");
-    }
-    const std::string input = c_.host.InputText();
-    const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), 'i'));
-    const size_t length = text.size() - count + count * input.size();
-    if (length > c_.symbolLimit) {
-      return Status::Fail(" The walk stopped: replacing every i by the input would pass " +
-                          std::to_string(c_.symbolLimit) + " symbols.");
-    }
-    std::string replaced;
-    replaced.reserve(length);
-    for (char ch : text) {
-      if (ch == 'i')
-        replaced += input;
-      else
-        replaced += ch;
-    }
-    text = std::move(replaced);
-    f_.heading = Heading::X;
-    f_.stageCount = 0;
-    f_.firstStageStep = true;
-    m_.stages[0] = {'n', 0, 0, 0};
-    c_.host.CloseWalkFiles();
-    return {};
-  }
-
   WalkContext& c_;
   DesignState& s_;
   TurtleMemory& m_;
@@ -503,9 +493,17 @@ class Walker {
 
 }  // namespace
 
-Status InterpretSystem(std::string& text, WalkContext& context) {
-  Walker walker(context);
-  return walker.Run(text);
+WalkEnd InterpretSystem(std::string& text, WalkContext& context) {
+  return Walker(context).Run(text);
+}
+
+WalkEnd ResumeSystem(std::string& text, const std::string& answer, WalkContext& context) {
+  return Walker(context).Resume(text, answer);
+}
+
+WalkEnd StopWaitingSystem(size_t position, WalkContext& context) {
+  return Walker(context).Stop(" The walk stopped at the interactive symbol i (position " + std::to_string(position) +
+                              "): no input was given.");
 }
 
 }  // namespace veltrin

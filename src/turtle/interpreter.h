@@ -36,10 +36,6 @@ class WalkHost {
   virtual void CloseWalkFiles() = 0;
   // Reads the Display palette's centre boxes into the view.
   virtual void ReadCentre() = 0;
-  // The wait at symbol i: true once the "input" button has been pressed, false when no answer
-  // can come. InputText is then the text that replaces every i.
-  virtual bool WaitForInput() = 0;
-  virtual std::string InputText() = 0;
   // The Controls palette's angle bar.
   virtual double AngleBarValue() = 0;
   // Unticks the Grammar window's "Save SubSystem" box, with its click handling when it was ticked.
@@ -62,9 +58,23 @@ struct WalkContext {
 inline constexpr int kMainBranches = 151;
 inline constexpr int kSubBranches = 51;
 
-// Walks text (which changes when the walk meets i). Fails only when the walk had to stop: no
-// answer at an i, or the answered string would pass the symbol limit.
-Status InterpretSystem(std::string& text, WalkContext& context);
+// How a walk ended: at the end of its string, stopped (why), or waiting at the symbol i
+// (its position from 1). A waiting walk keeps its files open; it goes on with ResumeSystem
+// or ends with StopWaitingSystem, and nothing may change the design or the view between.
+struct WalkEnd {
+  enum class Kind { Done, Stopped, Waiting };
+  Kind kind = Kind::Done;
+  std::string message;
+  size_t position = 0;
+};
+
+// Walks text until its end or its first i.
+WalkEnd InterpretSystem(std::string& text, WalkContext& context);
+// The answer to a wait: every i of text becomes answer, and the walk starts again from the
+// beginning of the changed text (it stops when that would pass the symbol limit).
+WalkEnd ResumeSystem(std::string& text, const std::string& answer, WalkContext& context);
+// Ends a waiting walk that gets no answer: the end of walk steps, with the reason.
+WalkEnd StopWaitingSystem(size_t position, WalkContext& context);
 
 // The number of cells the last walk recorded: its object count, at most the buffer's size.
 size_t RecordedCells(const DesignState& state);

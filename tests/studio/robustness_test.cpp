@@ -36,12 +36,13 @@ TEST(Robustness, RandomDesignsAndPresses) {
     Dice d(1000 + trial);
     test::StudioFixture f(20000);
     Studio& s = f.studio;
-    int answers = 0;
-    s.inputProvider = [&](Studio& st) {
-      if (answers++ > 3) return false;
-      st.design.Text1 = d.Text("abFi[]+P", 4);
-      st.pressInput();
-      return true;
+    // Answers the waits at i of a press: a few, then the walk stops.
+    auto answer = [&](Status pressed) {
+      for (int answers = 0; s.Waiting(); ++answers) {
+        s.design.Text1 = d.Text("abFi[]+P", 4);
+        pressed = answers < 4 ? s.pressInput() : s.stopWaiting();
+      }
+      return pressed;
     };
     s.grammar.TextAxioma = d.Text(kSymbols, 60);
     for (auto& r : s.grammar.TextA) r = d.Text(kSymbols, 8);
@@ -91,7 +92,7 @@ TEST(Robustness, RandomDesignsAndPresses) {
     s.display.Text4 = d.Coin() ? "All" : d.Text("0123456789", 3);
     const int mode = d.Below(3);
     s.chooseMode(mode == 0 ? RewritingMode::Standard : mode == 1 ? RewritingMode::Stocastic : RewritingMode::Context);
-    (mode == 0 ? s.pressDeterministic() : mode == 1 ? s.pressStochastic() : s.pressContext());
+    answer(mode == 0 ? s.pressDeterministic() : mode == 1 ? s.pressStochastic() : s.pressContext());
 
     for (size_t i = 0; i < RecordedCells(s.state); ++i) {
       ASSERT_TRUE(std::isfinite(s.cells[i].x) && std::isfinite(s.cells[i].y) && std::isfinite(s.cells[i].z));
@@ -103,7 +104,7 @@ TEST(Robustness, RandomDesignsAndPresses) {
     s.saveStlCubes();
     s.saveRhinoLines();
     s.saveNodes();
-    s.checkIntersections();
+    answer(s.checkIntersections());
     s.listIntersections();
     s.progress.Text1 = d.Text("-0123456789", 6);
     s.markNode();

@@ -152,15 +152,15 @@ TEST_F(Walk, AutoSizeAndAutoAngleActAtBranches) {
 }
 
 TEST_F(Walk, InteractiveSymbolWaitsForInputAndWalksAgain) {
-  int asked = 0;
-  s.inputProvider = [&](Studio& st) {
-    ++asked;
-    st.design.Text1 = "bb";
-    st.pressInput();
-    return true;
-  };
+  // The press returns with the walk waiting at the i; "input" goes on with the typed text.
   ASSERT_TRUE(Run("aia").ok());
-  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(s.Waiting());
+  EXPECT_TRUE(s.design.WaitingAtI);
+  EXPECT_EQ(RecordedCells(s.state), 1u);  // drawn up to the i
+  s.design.Text1 = "bb";
+  ASSERT_TRUE(s.pressInput().ok());
+  EXPECT_FALSE(s.Waiting());
+  EXPECT_FALSE(s.design.WaitingAtI);
   EXPECT_EQ(s.state.SystemString, "abba");
   EXPECT_EQ(Positions().size(), 4u);
   EXPECT_EQ(s.cells[3].x, 200);
@@ -168,23 +168,48 @@ TEST_F(Walk, InteractiveSymbolWaitsForInputAndWalksAgain) {
 }
 
 TEST_F(Walk, InteractiveSymbolWithoutAnswerStopsCleanly) {
-  Status st = Run("aaia");
+  ASSERT_TRUE(Run("aaia").ok());
+  ASSERT_TRUE(s.Waiting());
+  Status st = s.stopWaiting();
   EXPECT_FALSE(st.ok());
+  EXPECT_FALSE(s.Waiting());
   EXPECT_NE(st.error().find("interactive symbol i (position 3)"), std::string::npos);
   const std::string stl = Stl();  // the two cubes before the i, and a whole file
   EXPECT_EQ(std::count(stl.begin(), stl.end(), '\n'), 2 + 2 * 84);
   EXPECT_EQ(stl.substr(stl.size() - 17), "endsolid prueba\r\n");
   EXPECT_EQ(s.state.Size, 50);
   // An input that brings in an i again needs another answer.
-  int answers = 0;
-  s.inputProvider = [&](Studio& studio) {
-    if (answers++ > 2) return false;
-    studio.design.Text1 = "ai";
-    studio.pressInput();
-    return true;
-  };
-  EXPECT_FALSE(Run("i").ok());
-  EXPECT_EQ(answers, 4);
+  ASSERT_TRUE(Run("i").ok());
+  for (int answer = 0; answer < 3; ++answer) {
+    ASSERT_TRUE(s.Waiting()) << answer;
+    s.design.Text1 = "ai";
+    EXPECT_TRUE(s.pressInput().ok());
+  }
+  EXPECT_EQ(s.state.SystemString, "aaai");
+  EXPECT_FALSE(s.stopWaiting().ok());
+}
+
+TEST_F(Walk, AnotherActionEndsTheWaitFirst) {
+  // A press of "Close and Launch System" and DOL during the wait once silently replaced the
+  // waiting walk's design. Now the wait ends first, with its message, and the new press runs.
+  ASSERT_TRUE(Run("aaaaaaaaaaiaaaaaaaaaaa").ok());
+  ASSERT_TRUE(s.Waiting());
+  s.setSizeBar(20);  // would change what the waiting walk draws
+  EXPECT_FALSE(s.Waiting());
+  EXPECT_NE(s.messages.Text().find("interactive symbol i (position 11): no input was given."), std::string::npos)
+      << s.messages.Text();
+  EXPECT_EQ(s.state.ObjectCounter, 10);
+  // Opening a window to look does not end it.
+  ASSERT_TRUE(Run("aia").ok());
+  s.showInfo();
+  s.openOptions();
+  EXPECT_TRUE(s.Waiting());
+  // "input" with no wait does nothing but set the counter.
+  s.design.Text1 = "b";
+  ASSERT_TRUE(s.pressInput().ok());
+  ASSERT_TRUE(s.pressInput().ok());
+  EXPECT_FALSE(s.Waiting());
+  EXPECT_EQ(s.state.SystemString, "aba");
 }
 
 TEST_F(Walk, SavingASubSystemEndsWithTheRotationWarning) {
