@@ -36,7 +36,13 @@ double Objects(const std::string& s) {
   return static_cast<double>(std::count(s.begin(), s.end(), 'a'));
 }
 
-void WalkStudio(benchmark::State& st, bool drawRange) {
+// A watcher that never cancels: what a front end's progress bar costs the walk.
+struct QuietWatcher : ProgressObserver {
+  void Phase(std::string_view, uint64_t) override {}
+  bool Continue(uint64_t) override { return true; }
+};
+
+void WalkStudio(benchmark::State& st, bool drawRange, bool watched = false) {
   const std::string& design = CachedDesign(static_cast<int>(st.range(0)));
   auto home = std::filesystem::temp_directory_path() / "veltrin-walk-bench";
   StudioOptions options;
@@ -47,6 +53,8 @@ void WalkStudio(benchmark::State& st, bool drawRange) {
   studio.launchSystem();
   studio.state.DrawFrom = drawRange ? 0 : -2;
   studio.state.DrawTo = drawRange ? 10000 : -1;
+  QuietWatcher watcher;
+  if (watched) studio.watcher = &watcher;
   for (auto _ : st) {
     std::string text = design;
     studio.walk(text);
@@ -61,6 +69,9 @@ void WalkDrawing(benchmark::State& st) {
 }
 void WalkOutsideRange(benchmark::State& st) {
   WalkStudio(st, false);
+}
+void WalkOutsideRangeWatched(benchmark::State& st) {
+  WalkStudio(st, false, true);
 }
 
 // The same steps, turns and branch saves as the walk, and nothing else.
@@ -110,6 +121,7 @@ void BareFrameLoop(benchmark::State& st) {
 
 BENCHMARK(BareFrameLoop)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkOutsideRange)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkOutsideRangeWatched)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkDrawing)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

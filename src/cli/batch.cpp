@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ostream>
 
 #include "cli/batch_plan.h"
@@ -33,7 +34,52 @@ std::vector<std::string> WalkReport(const Studio& studio) {
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// The progress line on stderr, and the signal that stops the run.
+class BatchWatcher final : public ProgressObserver {
+ public:
+  BatchWatcher(std::ostream& err, bool show, const volatile std::sig_atomic_t* stop)
+      : err_(err), show_(show), stop_(stop) {}
+  ~BatchWatcher() override { Clear(); }
+
+  void Phase(std::string_view text, uint64_t total) override {
+    phase_ = text;
+    total_ = total;
+    Draw(0);
+  }
+  bool Continue(uint64_t done) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - drawn_ > std::chrono::milliseconds(100)) Draw(done);
+    return Signal() == 0;
+  }
+  int Signal() const { return stop_ ? static_cast<int>(*stop_) : 0; }
+  // Takes the progress line away, so that what follows starts on a clean line.
+  void Clear() {
+    if (!shown_) return;
+    err_ << "\r\033[K" << std::flush;
+    shown_ = false;
+  }
+
+ private:
+  void Draw(uint64_t done) {
+    if (!show_) return;
+    drawn_ = std::chrono::steady_clock::now();
+    err_ << "\r\033[K" << phase_;
+    if (total_ > 0) err_ << " " << (100 * std::min(done, total_) / total_) << "%";
+    err_ << std::flush;
+    shown_ = true;
+  }
+
+  std::ostream& err_;
+  bool show_;
+  const volatile std::sig_atomic_t* stop_;
+  std::string phase_;
+  uint64_t total_ = 0;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point drawn_{};
+};
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const BatchEnvironment& environment) {
   Result<BatchPlan> parsed = ParseBatchArguments(args);
   if (!parsed.ok()) {
     err << "veltrin-batch: " << parsed.error() << "\n";
@@ -63,6 +109,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   };
 
   if (plan.printMessages) studio.messages.KeepTranscript(true);
+  BatchWatcher watcher(err, !plan.quiet && (plan.progress || environment.errIsTerminal), environment.stopSignal);
+  studio.watcher = &watcher;
+  // A stop asked for by a signal: whatever was under way has put everything back.
+  auto stopped = [&]() -> int {
+    watcher.Clear();
+    err << "veltrin-batch: stopped by signal " << watcher.Signal() << "; nothing half-written was left.\n";
+    return 128 + watcher.Signal();
+  };
   if (Status s = apply(false); !s.ok()) return Refused(err, s);
   if (Status s = studio.launchSystem(); !s.ok()) return Refused(err, s);
   if (Status s = apply(true); !s.ok()) return Refused(err, s);
@@ -84,14 +138,17 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return pressed;
   };
   done = answer(done);
+  if (watcher.Signal()) return stopped();
   const std::vector<std::string> walkLines = WalkReport(studio);
 
   if (done.ok()) {
     for (const auto& action : plan.after) {
       done = answer(action(studio, out));  // a redraw walks again and may wait too
+      if (watcher.Signal()) return stopped();
       if (!done.ok()) break;
     }
   }
+  watcher.Clear();
   if (done.ok()) {
     if (plan.printString) out << studio.LastExpandedString() << "\n";
     if (plan.printMessages) {

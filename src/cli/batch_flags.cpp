@@ -497,7 +497,13 @@ void AddOutputFlags(std::vector<FlagSpec>& f) {
                  p.printsData = true;
                  return std::string();
                }});
-  f.push_back({"--quiet", nullptr, "print neither the walk's result line nor the list of files written",
+  f.push_back({"--progress", nullptr, "show the progress line on stderr even when it is not a terminal",
+               [](Plan& p, const std::string&) {
+                 p.progress = true;
+                 return std::string();
+               }});
+  f.push_back({"--quiet", nullptr,
+               "print neither the walk's result line, the list of files written nor the progress line",
                [](Plan& p, const std::string&) {
                  p.quiet = true;
                  return std::string();

@@ -55,8 +55,12 @@ std::string BatchHelp() {
          "Unless --quiet, the run prints the walk's result line and one line per file written (path and\n"
          "what it holds): on stdout, or on stderr when stdout carries --print-string, --messages, --cells,\n"
          "--info or --list-cells output.\n"
+         "While it runs, a progress line is shown on stderr when that is a terminal (--progress shows it\n"
+         "anyway, --quiet never). SIGINT, SIGTERM and SIGHUP stop the run: the press under way is put\n"
+         "back and its files are not written.\n"
          "Exit status: 0 done; 1 the studio refused or failed an action, or a file could not be written\n"
-         "(its message on stderr; the previous file is kept); 2 bad usage.\n\n";
+         "(its message on stderr; the previous file is kept); 2 bad usage; 128 + the signal's number when\n"
+         "a signal stopped the run (130 for SIGINT, 143 for SIGTERM).\n\n";
   for (const FlagSpec& f : BatchFlags()) {
     std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
     out << head;

@@ -43,6 +43,7 @@ struct BatchPlan {
   bool printString = false;
   bool printMessages = false;
   bool quiet = false;
+  bool progress = false;  // the progress line even when stderr is not a terminal
   // stdout carries data (the string, cells, listings): the run's report goes to stderr.
   bool printsData = false;
   // After the walk, in the order given.

@@ -1,10 +1,31 @@
+#include <unistd.h>
+
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/batch.h"
 
+namespace {
+// A signal only records itself; the run checks it at its progress checks and between actions,
+// stops cleanly (no temporary file is left) and exits with 128 + the signal's number.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void RecordSignal(int signal) {
+  stopSignal = signal;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  struct sigaction action {};
+  action.sa_handler = RecordSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+
   std::vector<std::string> args(argv + 1, argv + argc);
-  return veltrin::RunBatch(args, std::cout, std::cerr);
+  veltrin::BatchEnvironment environment;
+  environment.stopSignal = &stopSignal;
+  environment.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+  return veltrin::RunBatch(args, std::cout, std::cerr, environment);
 }

@@ -109,6 +109,14 @@ std::vector<std::string> WalkFiles::Open(const DesignState& state, const Paths& 
   return problems;
 }
 
+void WalkFiles::Abandon() {
+  stl_.Abandon();
+  scene_.Abandon();
+  afterBlob_.Reset();
+  kind_ = SceneKind::None;
+  blob_ = false;
+}
+
 std::vector<std::string> WalkFiles::Close(std::vector<WrittenFile>& written) {
   std::vector<std::string> problems;
   if (scene_.IsOpen()) {

@@ -60,6 +60,9 @@ class WalkFiles {
   // files put in place are added to written.
   std::vector<std::string> Close(std::vector<WrittenFile>& written);
 
+  // Drops the files under way; the previous files stay and no temporary file is left.
+  void Abandon();
+
   SceneKind Scene() const { return scene_.IsOpen() ? kind_ : SceneKind::None; }
   AtomicFile& stl() { return stl_; }
   // Where blob components go: the scene file, inside its blob block.

@@ -17,6 +17,7 @@ struct ContextRule {
   std::string LeftToken;
   std::string RightToken;
   std::string Production;
+  bool operator==(const ContextRule&) const = default;
 };
 
 using StepTexts = std::array<std::string, kSteps>;
@@ -29,6 +30,7 @@ struct SymbolRules {
   StepContextRules ContextRules;
   std::array<bool, kSteps> ContextEnabled{};
   int16_t ObjectKind = 1;
+  bool operator==(const SymbolRules&) const = default;
 };
 
 // Start tables: every step gets the same five context rules; the productions are the symbol.
@@ -49,6 +51,7 @@ struct SubSystemSlot {
   double SubSize = 0;
   double SubDecay = 0;
   double SubAngle = 0;
+  bool operator==(const SubSystemSlot&) const = default;
 };
 
 struct DesignState {
@@ -98,6 +101,8 @@ struct DesignState {
 
   SymbolRules& Rules(char symbol) { return symbol == 'b' ? RulesB : RulesA; }
   const SymbolRules& Rules(char symbol) const { return symbol == 'b' ? RulesB : RulesA; }
+
+  bool operator==(const DesignState&) const = default;
 };
 
 }  // namespace veltrin

@@ -207,7 +207,13 @@ Result<std::string> Rewriter::Expand(ExpansionMode mode) {
   if (!RunPreprocess(working, hasFunctions, -1)) return R::Fail(LimitMessage(-1));
 
   const int lastPass = state_.LastPassIndex;
+  if (observer_) observer_->Phase("Rewriting", static_cast<uint64_t>(lastPass + 1));
   for (int pass = 0; pass <= lastPass; ++pass) {
+    if (observer_ && !observer_->Continue(static_cast<uint64_t>(pass))) {
+      cancelled_ = true;
+      return R::Fail(" The rewriting was cancelled before pass " + std::to_string(pass) + " of " +
+                     std::to_string(lastPass + 1) + "; the design is as it was.");
+    }
     if (!RunPreprocess(working, hasFunctions, pass)) return R::Fail(LimitMessage(pass));
     if (!RunTable(working, hasFunctions, PassTable(mode, pass), pass)) return R::Fail(LimitMessage(pass));
     strip_.Print(PrintedNumber(pass) + " ");

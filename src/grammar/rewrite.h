@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/message_strip.h"
+#include "common/progress.h"
 #include "common/random_source.h"
 #include "common/result.h"
 #include "grammar/design_state.h"
@@ -78,6 +79,11 @@ class Rewriter {
   // How many random strings had their length parameter cut to 20.
   int LengthCuts() const { return lengthCuts_; }
 
+  // Reports each pass to observer, which may stop the run between passes; a stopped run
+  // fails with a message that says so.
+  void WatchWith(ProgressObserver* observer) { observer_ = observer; }
+  bool Cancelled() const { return cancelled_; }
+
  private:
   std::string MakeRandom(int n, bool randomLength, const std::array<std::string, 6>& boxes, std::string* last);
   bool RunPreprocess(std::string& text, bool& hasFunctions, int pass);
@@ -95,6 +101,8 @@ class Rewriter {
   MessageStrip& strip_;
   size_t limit_;
   int lengthCuts_ = 0;
+  ProgressObserver* observer_ = nullptr;
+  bool cancelled_ = false;
 };
 
 }  // namespace veltrin

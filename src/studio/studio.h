@@ -191,16 +191,35 @@ class Studio {
   // Walks a copy of text as the rewriting buttons walk their string.
   Status walk(const std::string& text);
 
+  // Watches the long actions (rewriting, the walk) and may cancel them; none when null. A
+  // cancelled rewriting press, or its cancelled walk, leaves the design, the cells and the
+  // files as they were before the press.
+  ProgressObserver* watcher = nullptr;
+
   // Every file the studio has put in place, oldest first; a file written again moves to the end.
   std::vector<WrittenFile> filesWritten;
   void noteWritten(const std::filesystem::path& path, std::string what);
 
  private:
   friend class StudioWalkHost;
+  // What a press changes that a cancel puts back. The design's long strings are not copied:
+  // the slots are left alone by a press, and the replaced string is moved here.
+  struct Backup {
+    DesignState state;                      // without SystemString and the slots' strings
+    std::string systemString, otherString;  // the strings the press replaced, if it did
+    bool hasSystemString = false, hasOtherString = false;
+    bool lastWasDeterministic = true;
+    CellBuffer cells;
+    TurtleMemory turtle;
+    std::string toBox, infoBox;
+  };
+  std::shared_ptr<Backup> takeBackup();
+  void restore(Backup& backup);
   // What a rewriting press still has to say once its walk has ended.
   struct PendingRun {
     int lengthCuts = 0;
     Status subSystemSaved;
+    std::shared_ptr<Backup> backup;  // set while a progress observer watches
   };
   // The files of the walk under way; a copy of the studio starts without any.
   struct WalkFilesSlot {

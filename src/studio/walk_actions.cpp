@@ -51,7 +51,7 @@ template <class Step>
 WalkEnd Studio::walkStep(Step step) {
   StudioWalkHost host(*this, *walkFiles_.files);
   ObjectDrawer drawer(state, view, surface, walkFiles_.files.get(), &inputImage);
-  WalkContext context{state, turtle, cells, info, messages, random, drawer, host, symbolLimit_};
+  WalkContext context{state, turtle, cells, info, messages, random, drawer, host, symbolLimit_, watcher};
   return step(context);
 }
 
@@ -77,6 +77,19 @@ Status Studio::afterWalk(const WalkEnd& end) {
   }
   waitingAt_ = 0;
   design.WaitingAtI = false;
+  if (end.kind == WalkEnd::Kind::Cancelled) {
+    walkFiles_.files->Abandon();
+    std::string said = " The walk was cancelled before symbol " + std::to_string(end.position) + " of " +
+                       std::to_string(walkText_ ? walkText_->size() : 0) + "; no file was written";
+    if (pending_.backup) {
+      restore(*pending_.backup);
+      said += " and the design is as it was before the press";
+    }
+    pending_ = {};
+    messages.BreakLine();
+    messages.PrintLine(said + ".");
+    return Status::Fail(said + ".");
+  }
   Status walked = end.kind == WalkEnd::Kind::Stopped ? Status::Fail(end.message) : Status{};
   // A file the walk could not write fails the press, though the walk itself went on.
   if (walked.ok() && !walkFailure_.empty()) walked = Status::Fail(walkFailure_);

@@ -13,6 +13,7 @@ struct Cell {
   double z = 0;
   int16_t mark = 0;            // 1 when the intersection check found the object too close
   int32_t stringPosition = 0;  // index (from 1) of the object's symbol in the walked string
+  bool operator==(const Cell&) const = default;
 };
 
 class CellBuffer {
@@ -25,6 +26,7 @@ class CellBuffer {
   size_t size() const { return cells_.size(); }
   Cell& operator[](size_t i) { return cells_[i]; }
   const Cell& operator[](size_t i) const { return cells_[i]; }
+  bool operator==(const CellBuffer&) const = default;
 
   // "Close and Launch System": position and mark of cells 0..49999 become 0; the string
   // positions and the later cells keep their values.

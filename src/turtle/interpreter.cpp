@@ -45,7 +45,10 @@ class Walker {
   WalkEnd Run(std::string& text) {
     Start();
     const size_t n = text.size();
+    ProgressGate gate(c_.progress);
+    gate.Phase("Walking", n);
     for (size_t i = 1; i <= n; ++i) {
+      if (gate.Cancelled(i)) return {WalkEnd::Kind::Cancelled, {}, i};
       const char c = text[i - 1];
       switch (c) {
         case 'a':

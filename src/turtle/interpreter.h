@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/message_strip.h"
+#include "common/progress.h"
 #include "common/random_source.h"
 #include "common/result.h"
 #include "grammar/design_state.h"
@@ -52,17 +53,19 @@ struct WalkContext {
   ObjectDrawer& drawer;
   WalkHost& host;
   size_t symbolLimit;
+  ProgressObserver* progress = nullptr;  // may stop the walk at any symbol
 };
 
 // Branch stack sizes: 151 open branches in the main walk, 51 inside a sub-system.
 inline constexpr int kMainBranches = 151;
 inline constexpr int kSubBranches = 51;
 
-// How a walk ended: at the end of its string, stopped (why), or waiting at the symbol i
-// (its position from 1). A waiting walk keeps its files open; it goes on with ResumeSystem
-// or ends with StopWaitingSystem, and nothing may change the design or the view between.
+// How a walk ended: at the end of its string, stopped (why), waiting at the symbol i (its
+// position from 1), or cancelled through its progress observer (before the symbol at
+// position; its files are still open for the caller to abandon). A waiting walk keeps its files open; it goes on with
+// ResumeSystem or ends with StopWaitingSystem, and nothing may change the design or the view between.
 struct WalkEnd {
-  enum class Kind { Done, Stopped, Waiting };
+  enum class Kind { Done, Stopped, Waiting, Cancelled };
   Kind kind = Kind::Done;
   std::string message;
   size_t position = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -151,6 +153,44 @@ TEST_F(BatchReport, TheCanvasIsWrittenOnlyUnderANameOfItsFormat) {
     EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   }
   EXPECT_EQ(Run({"--axiom", "a", "--canvas", (dir / "x.BMP").string(), "--quiet"}).status, 0);
+}
+
+}  // namespace
+}  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+TEST_F(BatchReport, ASignalStopsTheRunAndLeavesThePreviousFiles) {
+  // 4 x 6^9 = 40 million objects: the walk runs for seconds, so the signal finds it at work.
+  std::vector<std::string> args = {"--home", Home().string(), "--axiom", "aaaa", "--iterations", "9", "--pov", "big"};
+  for (int k = 0; k < 7; ++k) {
+    args.push_back("--rule-a");
+    args.push_back(std::to_string(k) + "=aaaaaa");
+  }
+  std::filesystem::create_directories(Home() / "Objects");
+  for (const auto& [signal, status] : std::vector<std::pair<int, int>>{{SIGTERM, 143}, {SIGINT, 130}}) {
+    test::WriteFile(Home() / "PruebaSTL.STL", "previous\r\n");
+    test::WriteFile(Home() / "Objects/big.pov", "previous\r\n");
+    auto run = test::RunBatchBinaryAndSignal(args, signal, 700);
+    EXPECT_EQ(run.status, status) << run.err;
+    EXPECT_NE(run.err.find("stopped by signal"), std::string::npos) << run.err;
+    EXPECT_EQ(File("PruebaSTL.STL"), "previous\r\n");
+    EXPECT_EQ(File("Objects/big.pov"), "previous\r\n");
+    EXPECT_TRUE(test::LeftoverTempFiles(Home()).empty());
+    EXPECT_TRUE(test::LeftoverTempFiles(Home() / "Objects").empty());
+  }
+}
+
+TEST_F(BatchReport, TheProgressLineIsShownWhenAskedAndClearedAfter) {
+  auto run = Run({"--axiom", "aa", "--progress"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("\r\033[KWalking"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\r\033[K")) << run.err;  // the line is taken away again
+  EXPECT_EQ(run.out, "2 objects ramas:  0  OK!\nwrote " + (Home() / "PruebaSTL.STL").string() +
+                         ": STL, one cube per object of the walk\n");
+  EXPECT_EQ(Run({"--axiom", "aa", "--progress", "--quiet"}).err, "");
+  EXPECT_EQ(Run({"--axiom", "aa"}).err, "");  // not a terminal
 }
 
 }  // namespace

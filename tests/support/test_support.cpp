@@ -96,6 +96,44 @@ BatchRun RunBatchInProcess(const std::vector<std::string>& args) {
   return run;
 }
 
+namespace {
+// Spawns the binary with its output in files of tmp; returns its process id, -1 when it failed.
+pid_t SpawnBatch(const std::vector<std::string>& args, const ScratchDir& tmp) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string outPath = (tmp / "out").string(), errPath = (tmp / "err").string();
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all = {VELTRIN_BATCH_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+}  // namespace
+
+BatchRun RunBatchBinaryAndSignal(const std::vector<std::string>& args, int signal, int afterMs) {
+  ScratchDir tmp;
+  BatchRun run;
+  const pid_t pid = SpawnBatch(args, tmp);
+  if (pid < 0) {
+    run.status = -1;
+    return run;
+  }
+  ::usleep(static_cast<useconds_t>(afterMs) * 1000);
+  ::kill(pid, signal);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.out = ReadFile(tmp / "out");
+  run.err = ReadFile(tmp / "err");
+  return run;
+}
+
 BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeLimit) {
   ScratchDir tmp;
   std::string outPath = (tmp / "out").string(), errPath = (tmp / "err").string();

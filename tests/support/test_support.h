@@ -59,5 +59,7 @@ BatchRun RunBatchInProcess(const std::vector<std::string>& args);
 // Runs the real veltrin-batch binary. With a file size limit (bytes) every file it writes is
 // cut there, as on a full disk: writes past it fail with EFBIG instead of killing the process.
 BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeLimit = 0);
+// Runs the real binary and sends it signal after the given milliseconds.
+BatchRun RunBatchBinaryAndSignal(const std::vector<std::string>& args, int signal, int afterMs);
 
 }  // namespace veltrin::test

@@ -1,0 +1,105 @@
+// Progress and cancel: a watcher sees the phases of a press, and a cancel at any of its
+// checks leaves the design, the cells and the files exactly as they were before the press.
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace veltrin {
+namespace {
+
+// Lets `allowed` checks through, then asks to stop; records what it was told.
+struct CancelAfter : ProgressObserver {
+  explicit CancelAfter(int allowed) : left(allowed) {}
+  int left;
+  int checks = 0;
+  std::vector<std::string> phases;
+  void Phase(std::string_view text, uint64_t total) override {
+    phases.push_back(std::string(text) + " " + std::to_string(total));
+  }
+  bool Continue(uint64_t) override {
+    ++checks;
+    return left-- > 0;
+  }
+};
+
+struct Cancel : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  std::string File(const std::filesystem::path& p) { return test::ReadFile(p); }
+
+  // A first walk leaves cells and files behind; then a long design is launched: four a for
+  // every a, nine passes, 262144 objects.
+  void Prepare() {
+    s.grammar.ExportNameText2 = "scene";
+    s.grammar.Check1 = true;
+    s.clickCheck1();
+    s.grammar.List1 = 1;
+    s.grammar.TextAxioma = "aa[+a]a";
+    ASSERT_TRUE(s.launchSystem().ok());
+    ASSERT_TRUE(s.pressDeterministic().ok());
+    s.grammar.TextAxioma = "a";
+    for (auto& rule : s.grammar.TextA) rule = "aaaa";
+    ASSERT_TRUE(s.launchSystem().ok());
+    s.setIterationsBar(9);
+  }
+};
+
+TEST_F(Cancel, TheWatcherSeesEveryPassAndTheWalk) {
+  Prepare();
+  CancelAfter never(1000);
+  s.watcher = &never;
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  EXPECT_EQ(never.phases, (std::vector<std::string>{"Rewriting 9", "Walking 262144"}));
+  // Nine passes, then the walk asks at symbols 1, 65537, 131073 and 196609: a counter compare
+  // between, so a watcher costs next to nothing.
+  EXPECT_EQ(never.checks, 9 + 4);
+  EXPECT_EQ(s.state.ObjectCounter, 262144);
+}
+
+TEST_F(Cancel, ACancelAtAnyCheckLeavesEverythingAsItWas) {
+  Prepare();
+  const DesignState design = s.state;
+  const CellBuffer cells = s.cells;
+  const std::string stl = File(s.home.Root() / "PruebaSTL.STL");
+  const std::string pov = File(s.home.Objects() / "scene.pov");
+  const std::string toBox = s.display.Text4;
+  for (int k = 0; k < 13; ++k) {
+    CancelAfter cancel(k);
+    s.watcher = &cancel;
+    Status pressed = s.pressDeterministic();
+    s.watcher = nullptr;
+    ASSERT_FALSE(pressed.ok()) << k;
+    EXPECT_NE(pressed.error().find(k < 9 ? "rewriting was cancelled" : "walk was cancelled"), std::string::npos)
+        << k << ": " << pressed.error();
+    EXPECT_NE(s.messages.Text().find("cancelled"), std::string::npos) << k;
+    EXPECT_TRUE(s.state == design) << k;
+    EXPECT_TRUE(s.cells == cells) << k;
+    EXPECT_EQ(s.display.Text4, toBox) << k;
+    EXPECT_EQ(File(s.home.Root() / "PruebaSTL.STL"), stl) << k;
+    EXPECT_EQ(File(s.home.Objects() / "scene.pov"), pov) << k;
+    EXPECT_TRUE(test::LeftoverTempFiles(s.home.Root()).empty()) << k;
+    EXPECT_TRUE(test::LeftoverTempFiles(s.home.Objects()).empty()) << k;
+  }
+  // The same press, not cancelled, goes through and writes.
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  EXPECT_EQ(s.state.ObjectCounter, 262144);
+  EXPECT_NE(File(s.home.Root() / "PruebaSTL.STL"), stl);
+}
+
+TEST_F(Cancel, ACancelWhileAWalkWaitsAtIPutsThePressBack) {
+  s.grammar.TextAxioma = "aia";
+  ASSERT_TRUE(s.launchSystem().ok());
+  const DesignState design = s.state;
+  CancelAfter cancelOnResume(1);  // the first walk's one check passes; the resumed walk stops
+  s.watcher = &cancelOnResume;
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  ASSERT_TRUE(s.Waiting());
+  s.design.Text1 = "bb";
+  EXPECT_FALSE(s.pressInput().ok());
+  EXPECT_FALSE(s.Waiting());
+  EXPECT_TRUE(s.state == design);  // SystemString is "" again, not "abba"
+}
+
+}  // namespace
+}  // namespace veltrin
