@@ -7,6 +7,7 @@ constexpr std::string_view kFullNotice = "[more text was dropped: this window is
 }
 
 void TextPane::Clear() {
+  ++revision_;
   if (keepTranscript_) {
     for (std::string& line : lines_) {
       if (transcriptBytes_ + line.size() + 1 > maxBytes_) {
@@ -45,12 +46,14 @@ bool TextPane::Admit(size_t bytes) {
 
 void TextPane::Print(std::string_view text) {
   if (!Admit(text.size())) return;
+  ++revision_;
   current_.append(text);
   lineOpen_ = true;
 }
 
 void TextPane::EndLine() {
   if (!Admit(1)) return;
+  ++revision_;
   lines_.push_back(std::move(current_));
   current_.clear();
   lineOpen_ = false;

@@ -4,6 +4,7 @@
 // up to the cap, then one notice line is added and later text is dropped until it is cleared.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ class TextPane {
   // The last line that holds text (the open one if it has any).
   std::string LastLine() const;
   bool Empty() const { return lines_.empty() && current_.empty() && !lineOpen_; }
+  // Changes whenever the text changes.
+  uint64_t Revision() const { return revision_; }
 
   // With the transcript on, Clear keeps what the pane showed, so a report can give every line
   // that was shown, not only those left at the end (bounded like the pane itself).
@@ -54,6 +57,7 @@ class TextPane {
   size_t maxBytes_;
   bool full_ = false;
   bool keepTranscript_ = false;
+  uint64_t revision_ = 0;
   std::vector<std::string> transcript_;
   size_t transcriptBytes_ = 0;
 };

@@ -32,6 +32,7 @@ struct RandomSymbolSets {
   std::string TextNumS = "4";
   std::array<std::string, 6> TextS = {"a", "b", "p", "g", "f", "F"};
   std::array<std::string, 6> TextW = {"a", "b", "p", "g", "f", "F"};
+  bool operator==(const RandomSymbolSets&) const = default;
 };
 
 // The Grammar window's choice for the free symbol w.
@@ -39,6 +40,7 @@ struct FreeSymbolChoice {
   bool optionwa = false;
   bool optionwb = false;
   std::string wnumber = "0";
+  bool operator==(const FreeSymbolChoice&) const = default;
 };
 
 enum class ExpansionMode { Deterministic, Stochastic, Context };

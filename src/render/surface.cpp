@@ -75,12 +75,14 @@ const Raster& DrawingSurface::Background() {
 DrawingSurface::DrawingSurface() : visible_(Background()), persistentImage_(Background()) {}
 
 void DrawingSurface::ClearSurface() {
+  ++revision_;
   visible_ = Background();
   persistentImage_ = Background();
 }
 
 void DrawingSurface::Plot(int x, int y, Rgb colour) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  ++revision_;
   visible_.at(x, y) = colour;
   if (persistent_) persistentImage_.at(x, y) = colour;
 }

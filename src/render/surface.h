@@ -17,6 +17,7 @@ struct Rgb {
   uint8_t b = 0;
   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
+static_assert(sizeof(Rgb) == 3, "rasters are shown as packed 24-bit rows");
 
 // A colour from components that may lie outside 0..255: above 255 counts as 255, below 0 as 0.
 inline Rgb ClampRgb(int r, int g, int b) {
@@ -38,6 +39,9 @@ class Raster {
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
   }
   bool operator==(const Raster& o) const { return width_ == o.width_ && height_ == o.height_ && pixels_ == o.pixels_; }
+  // The pixels, row after row from the top, three bytes (red, green, blue) each: a front end
+  // shows them as they are, without a copy.
+  const Rgb* data() const { return pixels_.data(); }
 
  private:
   int width_;
@@ -65,6 +69,8 @@ class DrawingSurface {
   Status SaveSurfaceBitmap(const std::filesystem::path& path) const;
 
   const Raster& Visible() const { return visible_; }
+  // Changes whenever something is drawn or cleared: a front end repaints when it moved.
+  uint64_t Revision() const { return revision_; }
   const Raster& PersistentImage() const { return persistentImage_; }
   static const Raster& Background();
 
@@ -74,6 +80,7 @@ class DrawingSurface {
   Raster visible_;
   Raster persistentImage_;
   bool persistent_ = false;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace veltrin

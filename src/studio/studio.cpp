@@ -48,4 +48,30 @@ bool Studio::setBarFromCode(ScrollBar& bar, double value, const char* name) {
   return true;
 }
 
+namespace {
+template <class Window>
+void Track(Window& now, Window& seen) {
+  if (now == seen) return;
+  ++now.Revision;
+  seen = now;
+}
+}  // namespace
+
+void Studio::refreshRevisions() {
+  SeenWindows& s = seen_;
+  Track(grammar, s.grammar);
+  Track(controls, s.controls);
+  Track(display, s.display);
+  Track(design, s.design);
+  Track(canvas, s.canvas);
+  Track(options, s.options);
+  Track(progress, s.progress);
+  Track(data, s.data);
+  Track(loadImage, s.loadImage);
+  Track(saveImage, s.saveImage);
+  Track(infoWindow, s.infoWindow);
+  Track(examples, s.examples);
+  Track(menu, s.menu);
+}
+
 }  // namespace veltrin

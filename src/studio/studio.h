@@ -196,6 +196,11 @@ class Studio {
   // files as they were before the press.
   ProgressObserver* watcher = nullptr;
 
+  // Moves the Revision of every window struct whose content changed since the last call; a
+  // front end calls it after each action and refreshes the windows whose revision moved (the
+  // surface and the text panes count their own revisions).
+  void refreshRevisions();
+
   // Every file the studio has put in place, oldest first; a file written again moves to the end.
   std::vector<WrittenFile> filesWritten;
   void noteWritten(const std::filesystem::path& path, std::string what);
@@ -255,6 +260,22 @@ class Studio {
   void noteLengthCuts(int cuts);
   void tryRandom(const std::string& lengthBox, bool randomLength, const std::array<std::string, 6>& boxes,
                  std::string& result);
+
+  // The windows as refreshRevisions last saw them.
+  struct SeenWindows {
+    GrammarWindow grammar;
+    ControlsPalette controls;
+    DisplayPalette display;
+    DesignPalette design;
+    CanvasWindow canvas;
+    OptionsWindow options;
+    ProgressPalette progress;
+    DataWindow data;
+    ImageWindow loadImage, saveImage;
+    WindowState infoWindow, examples;
+    MainMenu menu;
+  };
+  SeenWindows seen_;
 
   size_t symbolLimit_;
   WalkFilesSlot walkFiles_;

@@ -4,6 +4,7 @@
 // copies user edits in and shows them.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace veltrin {
 struct WindowState {
   bool Visible = false;
   bool Enabled = false;
+  // Changes when anything the window shows changes (Studio::refreshRevisions), so a front end
+  // refreshes only the windows whose revision moved.
+  uint64_t Revision = 0;
+  bool operator==(const WindowState&) const = default;
 };
 
 // A horizontal scroll bar: its range and value.
@@ -24,6 +29,7 @@ struct ScrollBar {
   int SmallChange = 1;
   int LargeChange = 1;
   int Value = 0;
+  bool operator==(const ScrollBar&) const = default;
 };
 
 // A file list of the Grammars folder for one pattern ("*.cad" or "*.sub").
@@ -34,6 +40,7 @@ struct FileList {
   const std::string* SelectedName() const {
     return Selected >= 0 && Selected < static_cast<int>(Names.size()) ? &Names[static_cast<size_t>(Selected)] : nullptr;
   }
+  bool operator==(const FileList&) const = default;
 };
 
 // The object captions of the lists List1 and List2, in kind order.
@@ -72,6 +79,7 @@ struct GrammarWindow : WindowState, RandomSymbolSets, FreeSymbolChoice {
   bool SubButtonBSelected = false;    // ComSB
   bool ScratchVisible = false;
   std::string ScratchText = "Scratch Palette";
+  bool operator==(const GrammarWindow&) const = default;
 };
 
 // FControls, "Controls".
@@ -87,6 +95,7 @@ struct ControlsPalette : WindowState {
   bool CommandAEnabled = false;
   bool CommandBEnabled = false;
   int Selected = 0;  // shown selected: 0 "LS", 1 "A", 2 "B"
+  bool operator==(const ControlsPalette&) const = default;
 };
 
 // FDisplay, "Display".
@@ -100,6 +109,7 @@ struct DisplayPalette : WindowState {
   bool AxisOnSelected = false;  // "Axis  ON" shown selected, else "Axis OFF"
   std::string Text2 = "0";      // FROM
   std::string Text4 = "All";    // TO
+  bool operator==(const DisplayPalette&) const = default;
 };
 
 // FDesign, "Design".
@@ -112,6 +122,7 @@ struct DesignPalette : WindowState {
   bool Command4Enabled = true;   // "DOL parameteric LSystem"
   bool Command2Enabled = false;  // "Random parametric LSystem"
   bool Command1Enabled = false;  // "Context parametric LSystem"
+  bool operator==(const DesignPalette&) const = default;
 };
 
 // FCanvas: its information box and the origin marker LXY.
@@ -120,6 +131,7 @@ struct CanvasWindow : WindowState {
   bool InfoVisible = false;
   int MarkerLeft = 387;
   int MarkerTop = 297;
+  bool operator==(const CanvasWindow&) const = default;
 };
 
 // FGrOptions2, "System and Grammar Options". Created the first time something refers to it.
@@ -145,11 +157,13 @@ struct OptionsWindow : WindowState {
   std::string SmallSizeText = "0";
   std::string Text2, Text6, Text7, Text8, Text9;  // star rules of a, b, p/g, A, B
   std::string hText, hAText, hBText;              // replacements of h
+  bool operator==(const OptionsWindow&) const = default;
 };
 
 // FProgress, the "Edit" palette of the node tools.
 struct ProgressPalette : WindowState {
   std::string Text1 = "0";  // the cell "Dibujar nodo" marks
+  bool operator==(const ProgressPalette&) const = default;
 };
 
 // FData, "Data": the cell listing.
@@ -157,6 +171,7 @@ struct DataWindow : WindowState {
   std::string Text1;          // the listing
   std::string Text2 = "0";    // from
   std::string Text3 = "100";  // to
+  bool operator==(const DataWindow&) const = default;
 };
 
 // FLoad ("Load Image") and FSave ("Save Image"): a folder, its sub-folders and the files that
@@ -168,14 +183,17 @@ struct ImageWindow : WindowState {
   std::vector<std::string> Files;    // sorted
   std::string Text1;                 // the path
   bool Opened = false;
+  bool operator==(const ImageWindow&) const = default;
 };
 
 enum class RewritingMode { Standard, Stocastic, Context };
 
 // The main window's menu marks.
 struct MainMenu {
+  uint64_t Revision = 0;
   RewritingMode Mode = RewritingMode::Standard;
   bool RedrawOn = false;  // "Redraw On" checked, else "Redraw Off"
+  bool operator==(const MainMenu&) const = default;
 };
 
 }  // namespace veltrin
