@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int press = in.Int(1, 3); press > 0; --press) {
     const int mode = in.Int(0, 2);
     s.chooseMode(mode == 0   ? veltrin::RewritingMode::Standard
-                 : mode == 1 ? veltrin::RewritingMode::Stocastic
+                 : mode == 1 ? veltrin::RewritingMode::Stochastic
                              : veltrin::RewritingMode::Context);
     (void)(mode == 0 ? s.pressDeterministic() : mode == 1 ? s.pressStochastic() : s.pressContext());
     // Answers for the waits at i: some given, then none.

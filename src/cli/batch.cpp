@@ -122,7 +122,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (Status s = apply(true); !s.ok()) return Refused(err, s);
   studio.chooseMode(plan.mode);
   Status done = plan.mode == RewritingMode::Standard    ? studio.pressDeterministic()
-                : plan.mode == RewritingMode::Stocastic ? studio.pressStochastic()
+                : plan.mode == RewritingMode::Stochastic ? studio.pressStochastic()
                                                         : studio.pressContext();
   // Each wait at i takes the next --input; with none left the walk stops there.
   size_t nextInput = 0;

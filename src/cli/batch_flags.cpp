@@ -461,7 +461,7 @@ void AddRunFlags(std::vector<FlagSpec>& f) {
                  if (v == "standard")
                    p.mode = RewritingMode::Standard;
                  else if (v == "stochastic")
-                   p.mode = RewritingMode::Stocastic;
+                   p.mode = RewritingMode::Stochastic;
                  else if (v == "context")
                    p.mode = RewritingMode::Context;
                  else

@@ -9,7 +9,7 @@ void Studio::chooseMode(RewritingMode mode) {
   menu.Mode = mode;
   grammar.ExpandButtonsEnabled = mode != RewritingMode::Standard;
   design.Command4Enabled = mode == RewritingMode::Standard;
-  design.Command2Enabled = mode == RewritingMode::Stocastic;
+  design.Command2Enabled = mode == RewritingMode::Stochastic;
   design.Command1Enabled = mode == RewritingMode::Context;
 }
 

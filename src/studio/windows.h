@@ -186,7 +186,7 @@ struct ImageWindow : WindowState {
   bool operator==(const ImageWindow&) const = default;
 };
 
-enum class RewritingMode { Standard, Stocastic, Context };
+enum class RewritingMode { Standard, Stochastic, Context };
 
 // The main window's menu marks.
 struct MainMenu {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cli/batch_plan.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -78,10 +79,11 @@ TEST_F(Batch, BadUsageExitsWithTwoAndRunsNothing) {
 TEST_F(Batch, HelpListsEveryFlag) {
   auto run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* flag : {"--axiom", "--rule-b", "--stochastic-a", "--context-b", "--context-on-a", "--macro",
-                           "--empty-context-b", "--r-length", "--s-symbols", "--w-symbols", "--random-length-s",
-                           "--w-rule", "--iterations", "--mode", "--seed", "--home", "--print-string", "--messages"}) {
-    EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
+  // Every flag the parser knows starts a line of the list, with its value and its help.
+  for (const FlagSpec& flag : BatchFlags()) {
+    std::string head = std::string("\n  ") + flag.name + (flag.argument ? std::string(" ") + flag.argument : "");
+    EXPECT_NE(run.out.find(head), std::string::npos) << flag.name;
+    EXPECT_NE(run.out.find(flag.help), std::string::npos) << flag.name;
   }
 }
 
@@ -154,9 +156,15 @@ TEST_F(BatchWalk, InputsAnswerTheInteractiveSymbolInOrder) {
 }
 
 TEST_F(BatchWalk, FromAndToComeAfterTheLaunch) {
-  auto run = Run({"--axiom", "aaaa", "--from", "1", "--to", "2", "--info", "--messages"});
-  EXPECT_EQ(run.status, 0);
+  // Objects 0..3 at x = 50, 100, 150, 200: FROM 1 and TO 2 draw and export the middle two. Set
+  // before the launch, which resets FROM and TO, they would have drawn all four.
+  auto run = Run({"--axiom", "aaaa", "--object-a", "1", "--pov", "range", "--from", "1", "--to", "2", "--messages"});
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("4 objects ramas:  0  OK!"), std::string::npos);
+  const std::string pov = test::ReadFile(dir / "home/Objects/range.pov");
+  EXPECT_EQ(pov, test::CrLf({"#include \"Mylib2.Inc\"", "", "sphere", "{", "  <100,0,0>,25", "  texture {MyTexture1}",
+                             "}", "", "sphere", "{", "  <150,0,0>,25", "  texture {MyTexture1}", "}"}));
+  EXPECT_NE(run.out.find(" 1 objects after number 2 were not drawn"), std::string::npos) << run.out;
 }
 
 TEST_F(BatchWalk, CanvasIsWrittenAsBitmap) {
@@ -304,7 +312,8 @@ TEST_F(BatchGrammars, SubSystemsSaveLoadAndPlace) {
   auto run = Run({"--axiom", "aAaBa", "--load-sub", "A:three.sub", "--load-sub", "B:star.sub", "--star-a", "F",
                   "--sub-size", "A:20", "--cells", "--messages"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.substr(0, run.out.find("Open Grammar")), "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find("Open Grammar")),
+            "0\t50\t0\t0\t0\t1\n1\t160\t0\t0\t0\t3\n2\t360\t0\t0\t0\t5\n");
   // The sub-system listings clear the strip; the transcript keeps each of them.
   EXPECT_NE(run.out.find("\nSubSystem= aaa \nSubSystem= aFa 3 objects ramas:  0  OK!\n"), std::string::npos);
   EXPECT_NE(run.out.find("Loading subgrammar A: "), std::string::npos);
@@ -333,15 +342,28 @@ TEST_F(BatchGrammars, EveryExampleLoadsExpandsAndWalks) {
       {"--grammar", e + "garden.cad", "--load-sub", "A:" + e + "flower.sub", "--load-sub", "B:" + e + "branch.sub",
        "--star-a", "bbb", "--pov", "garden"},
   };
-  const std::vector<std::string> expected = {"256 objects ramas:  170  OK!", "128 objects ramas:  0  OK!",
-                                             "125 objects ramas:  30  OK!",  "",
-                                             "44 objects ramas:  6  OK!",    "6 objects ramas:  0  OK!"};
   for (size_t k = 0; k < examples.size(); ++k) {
     auto args = examples[k];
+    args.push_back("--print-string");
     args.push_back("--messages");
     auto run = Run(args);
     EXPECT_EQ(run.status, 0) << args[1] << ": " << run.err;
-    EXPECT_NE(run.out.find(expected[k]), std::string::npos) << run.out;
+    // The object count is that of the object symbols of the string walked, the branch count
+    // that of its [. The garden places sub-systems (written as its own line, worked out from
+    // flower.sub and branch.sub): the sub-systems' objects and branches count apart.
+    const std::string walked = run.out.substr(0, run.out.find('\n'));
+    std::string result;
+    if (walked.find_first_of("AB") != std::string::npos) {
+      result = "6 objects ramas:  0  OK!\n";
+    } else {
+      const auto objects = std::count_if(walked.begin(), walked.end(), [](char c) {
+        return std::string_view("abcdepg").find(c) != std::string_view::npos;
+      });
+      const auto branches = std::count(walked.begin(), walked.end(), '[');
+      EXPECT_GT(objects, 0) << args[1];
+      result = "\n" + std::to_string(objects) + " objects ramas:  " + std::to_string(branches) + "  OK!\n";
+    }
+    EXPECT_NE(run.out.find(result), std::string::npos) << args[1] << "\n" << run.out.substr(run.out.find('\n'));
   }
 }
 

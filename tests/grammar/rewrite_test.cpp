@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "support/test_support.h"
+
 namespace veltrin {
 namespace {
 
@@ -343,6 +345,37 @@ TEST(RewritingEngine, MatchesThePlainTableOnRandomDesigns) {
     }
   }
   EXPECT_GT(compared, 150);
+}
+
+}  // namespace
+}  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+TEST(StochasticReplay, EachOccurrenceTakesOneDrawInStringOrder) {
+  // Replay the studio's random sequence by hand: one draw per a, left to right; above 0.5 the
+  // standard rule ("X"), else the stochastic one ("Y"). A reversed choice, or a draw skipped or
+  // shared, gives another string.
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  s.grammar.TextAxioma = std::string(24, 'a') + "b";
+  s.grammar.TextA.fill("X");
+  s.state.RulesA.StochasticRule.fill("Y");
+  ASSERT_TRUE(s.launchSystem().ok());
+  s.setIterationsBar(1);
+  s.chooseMode(RewritingMode::Stochastic);
+  ASSERT_TRUE(s.pressStochastic().ok());
+
+  RandomSource replay;  // the same fixed start as the studio's
+  std::string expected;
+  for (int k = 0; k < 24; ++k) expected += replay.Next() > 0.5f ? 'X' : 'Y';
+  expected += replay.Next() > 0.5f ? "b" : "b";  // b has its own draw; both of its rules are "b"
+  EXPECT_EQ(s.LastExpandedString(), expected);
+  EXPECT_NE(expected.find('X'), std::string::npos);  // both choices occur in this sequence
+  EXPECT_NE(expected.find('Y'), std::string::npos);
+  // The next draw of the studio is the one after them.
+  EXPECT_EQ(s.random.Next(), replay.Next());
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(GrammarWindowTest, RewritingButtonsReadTheRangeAndReport) {
   EXPECT_EQ(s.state.DrawFrom, 2);
   EXPECT_EQ(s.state.DrawTo, 8);  // the TO box now holds the last length
   s.display.Text4 = "abc";
-  s.chooseMode(RewritingMode::Stocastic);
+  s.chooseMode(RewritingMode::Stochastic);
   ASSERT_TRUE(s.pressStochastic().ok());
   EXPECT_EQ(s.state.DrawTo, 0);
   EXPECT_EQ(s.state.SystemString, "aaaaaaaa");  // only the deterministic run writes it

@@ -91,7 +91,7 @@ TEST(Robustness, RandomDesignsAndPresses) {
     ASSERT_TRUE(s.launchSystem().ok());
     s.display.Text4 = d.Coin() ? "All" : d.Text("0123456789", 3);
     const int mode = d.Below(3);
-    s.chooseMode(mode == 0 ? RewritingMode::Standard : mode == 1 ? RewritingMode::Stocastic : RewritingMode::Context);
+    s.chooseMode(mode == 0 ? RewritingMode::Standard : mode == 1 ? RewritingMode::Stochastic : RewritingMode::Context);
     answer(mode == 0 ? s.pressDeterministic() : mode == 1 ? s.pressStochastic() : s.pressContext());
 
     for (size_t i = 0; i < RecordedCells(s.state); ++i) {

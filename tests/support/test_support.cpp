@@ -67,18 +67,23 @@ StudioFixture::StudioFixture(size_t symbolLimit)
 
 std::string CompareWithGolden(const std::string& actual, const std::string& goldenName) {
   std::filesystem::path golden = std::filesystem::path(VELTRIN_TEST_DATA) / goldenName;
+  // A mismatch leaves the actual file in the build folder, never in the source tree.
+  const std::filesystem::path actualPath = std::filesystem::path(VELTRIN_TEST_OUTPUT) / (goldenName + ".actual");
+  std::error_code ec;
   if (!std::filesystem::exists(golden)) {
-    WriteFile(golden.string() + ".actual", actual);
-    return "golden file " + golden.string() + " is missing";
+    std::filesystem::create_directories(actualPath.parent_path(), ec);
+    WriteFile(actualPath, actual);
+    return "golden file " + golden.string() + " is missing; actual written to " + actualPath.string();
   }
   std::string expected = ReadFile(golden);
   if (expected == actual) return {};
-  WriteFile(golden.string() + ".actual", actual);
+  std::filesystem::create_directories(actualPath.parent_path(), ec);
+  WriteFile(actualPath, actual);
   size_t i = 0;
   while (i < expected.size() && i < actual.size() && expected[i] == actual[i]) ++i;
   size_t line = 1 + static_cast<size_t>(std::count(expected.begin(), expected.begin() + static_cast<long>(i), '\n'));
   return "differs from " + golden.string() + " at byte " + std::to_string(i) + " (line " + std::to_string(line) +
-         "); actual written beside it";
+         "); actual written to " + actualPath.string();
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

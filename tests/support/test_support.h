@@ -37,8 +37,8 @@ struct StudioFixture {
   explicit StudioFixture(size_t symbolLimit = kSymbolLimit);
 };
 
-// Compares a produced file with tests/data/<name>; on a mismatch writes <name>.actual beside
-// the expected file and returns a description of the first difference.
+// Compares a produced file with tests/data/<name>; on a mismatch writes <name>.actual into the
+// build folder's test-output and returns a description of the first difference.
 std::string CompareWithGolden(const std::string& actual, const std::string& goldenName);
 
 // A file of tests/data.

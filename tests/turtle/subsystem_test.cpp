@@ -168,7 +168,7 @@ TEST_F(SubSystems, StochasticRunsNameTheFileFromTheList) {
   s.grammar.TextSubS = "";
   s.grammar.TextAxioma = "a";
   ASSERT_TRUE(s.launchSystem().ok());
-  s.chooseMode(RewritingMode::Stocastic);
+  s.chooseMode(RewritingMode::Stochastic);
   Status st = s.pressStochastic();
   EXPECT_FALSE(st.ok());
   EXPECT_NE(s.messages.LastLine().find("not saved: it has no file name"), std::string::npos);
@@ -182,7 +182,7 @@ TEST_F(SubSystems, TheStringFileHoldsTheLastDeterministicResult) {
   ASSERT_TRUE(s.saveLSystemString().ok());
   EXPECT_EQ(ReadFile(s.home.Grammars() / "LSystem.lsy"), "\r\n");
   ASSERT_TRUE(Walk("ab").ok());
-  s.chooseMode(RewritingMode::Stocastic);
+  s.chooseMode(RewritingMode::Stochastic);
   s.grammar.TextAxioma = "ccc";
   s.launchSystem();
   ASSERT_TRUE(s.pressStochastic().ok());
