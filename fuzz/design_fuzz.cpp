@@ -155,14 +155,16 @@ void SetPalettes(Studio& s, ByteSource& in) {
 }
 
 void AfterWalk(Studio& s, ByteSource& in) {
+  bool heavyDone = false;
   for (int n = in.Int(0, 8); n > 0; --n) {
     // The picture savers (4, 9) and CLEAR (15) fill megabytes each time and learn nothing new
     // after a few runs: together they get two chances in 256; the other actions share the rest.
     // (A used-up input reads zeros, so the rare ones sit at the top of the range.)
     const int pick = in.Int(0, 255);
     int action = pick % 18;
-    if (pick >= 253) {
+    if (pick >= 253 && !heavyDone) {
       action = pick == 255 ? 4 : pick == 254 ? 9 : 15;
+      heavyDone = true;  // one of them per input is enough to cover them
     } else if (action == 4 || action == 9 || action == 15) {
       action = 17;
     }

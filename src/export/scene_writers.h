@@ -3,7 +3,7 @@
 // lines (CR LF) to an open file; numbers are number text with "." as decimal point.
 
 #include "common/text_file.h"
-#include "turtle/geometry.h"
+#include "common/vec3.h"
 
 namespace veltrin {
 

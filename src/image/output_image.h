@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/surface.h"
+#include "common/raster.h"
 
 namespace veltrin {
 

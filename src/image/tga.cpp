@@ -1,6 +1,9 @@
 #include "image/tga.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "common/number_text.h"
 
 namespace veltrin {
 
@@ -57,6 +60,21 @@ Result<InputImage> TgaDecoder::Decode(const std::string& bytes) {
     }
   }
   return image;
+}
+
+double SampleHeight(const InputImage& image, const ViewSettings& view, int16_t projectionMode, const Vec3& p,
+                    double divisor) {
+  if (image.empty()) return 0;
+  ViewSettings alongZ = view;
+  alongZ.ViewAxis = 'Z';
+  const ScreenPoint s = ProjectPoint(alongZ, projectionMode, {p.x, p.y, 0});
+  if (!(s.x > 0 && s.x < image.width() && s.y > 0 && s.y < image.height())) return 0;
+  // Within half a pixel of the right or bottom edge the rounding reaches past the last
+  // column or row: such a point samples the edge pixel it lies on.
+  const int column = std::min(static_cast<int>(RoundHalfEven(s.x)), image.width() - 1);
+  const int row = std::min(static_cast<int>(RoundHalfEven(s.y)), image.height() - 1);
+  const Rgb& px = image.at(column, row);
+  return (px.b + px.g + px.r) / divisor;
 }
 
 std::string EncodeOutputTga(const OutputImage& image) {

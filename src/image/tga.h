@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "common/view.h"
 #include "image/output_image.h"
 
 namespace veltrin {
@@ -50,6 +51,11 @@ struct TgaDecoder {
   // the image held by the caller.
   static Result<InputImage> Decode(const std::string& bytes);
 };
+
+// The brightness (blue + green + red) over divisor of the pixel of image under the point p,
+// seen along Z through the view's centre whatever the view's axis; 0 outside the image.
+double SampleHeight(const InputImage& image, const ViewSettings& view, int16_t projectionMode, const Vec3& p,
+                    double divisor);
 
 // The 18-byte header and the pixels of the output image, bottom row first: 1774818 bytes.
 std::string EncodeOutputTga(const OutputImage& image);

@@ -7,21 +7,6 @@
 
 namespace veltrin {
 
-Rgb FamilyColour(int n) {
-  switch (n) {
-    case 1:
-      return {255, 0, 0};
-    case 2:
-      return {0, 255, 0};
-    case 3:
-      return {0, 0, 255};
-    case 4:
-      return {255, 255, 0};
-    default:
-      return {120, 120, 120};
-  }
-}
-
 TextSink* ObjectDrawer::Pov() {
   return state_.ExportPov && files_ && files_->Scene() == SceneKind::Pov ? &files_->sceneObjects() : nullptr;
 }
@@ -30,19 +15,9 @@ TextSink* ObjectDrawer::Max() {
   return state_.ExportMaxScript && files_ && files_->Scene() == SceneKind::Max ? &files_->sceneObjects() : nullptr;
 }
 
-double ObjectDrawer::SampleHeight(const Vec3& p, double divisor) {
-  if (!state_.BitmapZBuffer || !image_ || image_->empty()) return 0;
-  const char axis = view_.ViewAxis;
-  view_.ViewAxis = 'Z';
-  const ScreenPoint s = Project({p.x, p.y, 0});
-  view_.ViewAxis = axis;
-  if (!(s.x > 0 && s.x < image_->width() && s.y > 0 && s.y < image_->height())) return 0;
-  // Within half a pixel of the right or bottom edge the rounding reaches past the last
-  // column or row: such a point samples the edge pixel it lies on.
-  const int column = std::min(static_cast<int>(RoundHalfEven(s.x)), image_->width() - 1);
-  const int row = std::min(static_cast<int>(RoundHalfEven(s.y)), image_->height() - 1);
-  const Rgb& px = image_->at(column, row);
-  return (px.b + px.g + px.r) / divisor;
+double ObjectDrawer::SampleHeight(const Vec3& p, double divisor) const {
+  if (!state_.BitmapZBuffer || !image_) return 0;
+  return veltrin::SampleHeight(*image_, view_, state_.ProjectionMode, p, divisor);
 }
 
 void ObjectDrawer::DrawSegment(const Vec3& start, const Vec3& end, int r, int g, int b) {
@@ -138,61 +113,90 @@ void ObjectDrawer::BlobComponent(int n, const Vec3& c, double size) {
   PovBlobComponent(*pov, n, c.x, c.y, z, s);
 }
 
-void ObjectDrawer::DrawObject(char symbol, const Vec3& start, const Vec3& end, const TurtleBox& box, double turnX,
-                              double turnY, double turnZ) {
-  PrepareStlCube(end, box);
-  int kind = 0;
-  switch (symbol) {
-    case 'a':
-      kind = state_.RulesA.ObjectKind;
+void ObjectDrawer::Mark(const StepMark& m) {
+  DrawSegment(m.from, m.to, m.r, m.g, m.b);
+}
+
+void ObjectDrawer::Object(const PlacedObject& o) {
+  const KindInfo k = DescribeKind(o.kind);
+  const Rgb colour = ObjectColour(o);
+  const Vec3& end = o.end;
+  if (o.fromSubSystem) {
+    // A sub-system's copy: spheres, blobs, cubes and ladders, with no STL cube of its own.
+    switch (k.family) {
+      case ObjectFamily::Sphere:
+        DrawSphere(k.member, end, colour, o.size);
+        break;
+      case ObjectFamily::Blob: {
+        {
+          ExportPause noPov(state_.ExportPov);
+          DrawSphere(k.member, end, colour, o.size);
+        }
+        BlobComponent(k.member, end, o.size);
+        break;
+      }
+      case ObjectFamily::Cube:
+        DrawCube(o.kind, end, o.box, colour);
+        break;
+      case ObjectFamily::Ladder: {
+        {
+          ExportPause noPov(state_.ExportPov);
+          ExportPause noMax(state_.ExportMaxScript);
+          DrawCube(o.kind - 5, end, o.box, colour);
+        }
+        ExportLadder(k.member, end, o.turnX, o.turnY, o.turnZ, o.size);
+        break;
+      }
+      default:
+        break;
+    }
+    return;
+  }
+  PrepareStlCube(end, o.box);
+  switch (k.family) {
+    case ObjectFamily::Line:
+      DrawSegment(o.start, end, 10, 20, 20);
       break;
-    case 'b':
-      kind = state_.RulesB.ObjectKind;
+    case ObjectFamily::Sphere:
+      DrawSegment(o.start, end, 70, 80, 80);
+      DrawSphere(k.member, end, colour, o.size);
       break;
-    case 'g':
-      kind = state_.ObjectKindG;
+    case ObjectFamily::Blob: {
+      {
+        ExportPause noPov(state_.ExportPov);
+        DrawSphere(k.member, end, colour, o.size);
+      }
+      BlobComponent(k.member, end, o.size);
       break;
-    case 'p':
-      kind = state_.ObjectKindP;
+    }
+    case ObjectFamily::Cube:
+      DrawCube(o.kind, end, o.box, colour);
+      break;
+    case ObjectFamily::Ladder: {
+      {
+        ExportPause noPov(state_.ExportPov);
+        ExportPause noMax(state_.ExportMaxScript);
+        DrawCube(o.kind - 5, end, o.box, colour);
+      }
+      ExportLadder(k.member, end, o.turnX, o.turnY, o.turnZ, o.size);
+      break;
+    }
+    case ObjectFamily::Custom: {
+      {
+        ExportPause noMax(state_.ExportMaxScript);
+        DrawCube(12 + k.member, end, o.box, colour);
+      }
+      ExportCustom(k.member, end, o.turnX, o.turnY, o.turnZ, o.size);
+      break;
+    }
+    case ObjectFamily::Leaf:
+      DrawLeaf(o.start, end, o.turnX, o.turnY, o.turnZ, colour);
+      break;
+    case ObjectFamily::Line3D:
+      DrawLine3D(o.start, end, colour);
       break;
     default:
-      return;
-  }
-  const double size = state_.Size;
-  if (kind == 0) {
-    DrawSegment(start, end, 10, 20, 20);
-  } else if (kind >= 1 && kind <= 5) {
-    DrawSegment(start, end, 70, 80, 80);
-    DrawSphere(kind, end, FamilyColour(kind), size);
-  } else if (kind >= 6 && kind <= 10) {
-    const int n = kind - 5;
-    {
-      ExportPause noPov(state_.ExportPov);
-      DrawSphere(n, end, FamilyColour(n), size);
-    }
-    BlobComponent(n, end, size);
-  } else if (kind >= 11 && kind <= 15) {
-    DrawCube(kind, end, box, FamilyColour(kind - 10));
-  } else if (kind >= 16 && kind <= 20) {
-    const int n = kind - 15;
-    const Rgb colour = symbol == 'a' || n == 1 ? Rgb{0, 0, 255} : n == 2 ? Rgb{255, 255, 0} : Rgb{120, 120, 120};
-    {
-      ExportPause noPov(state_.ExportPov);
-      ExportPause noMax(state_.ExportMaxScript);
-      DrawCube(kind - 5, end, box, colour);
-    }
-    ExportLadder(n, end, turnX, turnY, turnZ, size);
-  } else if (kind >= 21 && kind <= 23) {
-    const int n = kind - 20;
-    {
-      ExportPause noMax(state_.ExportMaxScript);
-      DrawCube(12 + n, end, box, FamilyColour(n));
-    }
-    ExportCustom(n, end, turnX, turnY, turnZ, size);
-  } else if (kind == 24) {
-    DrawLeaf(start, end, turnX, turnY, turnZ, {50, 255, 10});
-  } else if (kind == 25) {
-    DrawLine3D(start, end, {10, 20, 20});
+      break;
   }
 }
 

@@ -4,19 +4,18 @@
 // object also adds one cube to the walk's STL file. An input image can lift and enlarge the
 // objects as a height field.
 
+#include "common/view.h"
 #include "export/walk_files.h"
 #include "grammar/design_state.h"
 #include "image/tga.h"
 #include "render/surface.h"
-#include "render/view.h"
 #include "turtle/geometry.h"
+#include "turtle/object_kinds.h"
+#include "turtle/walk_sink.h"
 
 namespace veltrin {
 
-// The colour of member n (1..5) of the sphere, blob and cube families.
-Rgb FamilyColour(int n);
-
-class ObjectDrawer {
+class ObjectDrawer final : public WalkSink {
  public:
   // files and image may be null: nothing is written, every height is 0.
   ObjectDrawer(DesignState& state, ViewSettings& view, DrawingSurface& surface, WalkFiles* files = nullptr,
@@ -25,9 +24,10 @@ class ObjectDrawer {
 
   ScreenPoint Project(const Vec3& p) const { return ProjectPoint(view_, state_.ProjectionMode, p); }
 
-  // Draws one placed object by the kind of its symbol (the walk's DrawObject).
-  void DrawObject(char symbol, const Vec3& start, const Vec3& end, const TurtleBox& box, double turnX, double turnY,
-                  double turnZ);
+  // The walk's output: path marks, and each placed object drawn by its kind and handed to the
+  // scene writers (with one STL cube per object of the main walk).
+  void Mark(const StepMark& mark) override;
+  void Object(const PlacedObject& object) override;
 
   // The rasterizers.
   void DrawSegment(const Vec3& start, const Vec3& end, int r, int g, int b);
@@ -42,7 +42,7 @@ class ObjectDrawer {
   void BlobComponent(int n, const Vec3& centre, double size);
 
   // The brightness under a point of the input image, over divisor; 0 without the option.
-  double SampleHeight(const Vec3& p, double divisor);
+  double SampleHeight(const Vec3& p, double divisor) const;
 
  private:
   TextSink* Pov();

@@ -19,7 +19,7 @@
 #include "image/tga.h"
 #include "nodes/node_tools.h"
 #include "render/surface.h"
-#include "render/view.h"
+#include "common/view.h"
 #include "studio/windows.h"
 #include "turtle/cell_buffer.h"
 #include "turtle/interpreter.h"

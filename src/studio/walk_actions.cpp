@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/number_text.h"
+#include "render/objects.h"
 #include "studio/studio.h"
 
 namespace veltrin {

@@ -34,17 +34,6 @@ void ReAim(TurtleFrame& f) {
 }
 }  // namespace
 
-bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-TurtleBox AxisAlignedBox(const Vec3& c, double side) {
-  const double h = side / 2;
-  return {Vec3{c.x - h, c.y - h, c.z + h}, Vec3{c.x + h, c.y - h, c.z + h}, Vec3{c.x + h, c.y + h, c.z + h},
-          Vec3{c.x - h, c.y + h, c.z + h}, Vec3{c.x - h, c.y - h, c.z - h}, Vec3{c.x + h, c.y - h, c.z - h},
-          Vec3{c.x + h, c.y + h, c.z - h}, Vec3{c.x - h, c.y + h, c.z - h}};
-}
-
 void HomeFrame(TurtleFrame& f, double s) {
   if (!std::isfinite(s)) s = 0;
   f.position = f.stepOrigin = Vec3{};
@@ -106,15 +95,6 @@ Vec3 OffsetPoint(const Vec3& from, const Vec3& to, const Vec3& p) {
 
 void TranslateBox(const Vec3& from, const Vec3& to, TurtleBox& box) {
   for (Vec3& c : box) c = OffsetPoint(from, to, c);
-}
-
-void ScaleBox(const Vec3& centre, double ratio, TurtleBox& box) {
-  if (!std::isfinite(ratio)) return;
-  const Vec3 shift = centre - ratio * centre;
-  for (Vec3& c : box) {
-    Vec3 r = ratio * c + shift;
-    if (IsFinite(r)) c = r;
-  }
 }
 
 Vec3 MoveAlongHeading(Heading heading, const Vec3& p, double d) {

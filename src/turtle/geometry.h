@@ -8,37 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/vec3.h"
+
 namespace veltrin {
-
-struct Vec3 {
-  double x = 0;
-  double y = 0;
-  double z = 0;
-};
-inline Vec3 operator+(const Vec3& a, const Vec3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3 operator-(const Vec3& a, const Vec3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 operator*(double k, const Vec3& a) {
-  return {k * a.x, k * a.y, k * a.z};
-}
-inline bool operator==(const Vec3& a, const Vec3& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-bool IsFinite(const Vec3& v);
-
-// A line through base and tip; turns about it follow the right-hand rule, thumb from base to tip.
-struct AxisLine {
-  Vec3 base;
-  Vec3 tip;
-};
-
-// The eight corners of the turtle's box, always in this order (offsets in half sides):
-// 0 (-,-,+) 1 (+,-,+) 2 (+,+,+) 3 (-,+,+) 4 (-,-,-) 5 (+,-,-) 6 (+,+,-) 7 (-,+,-).
-using TurtleBox = std::array<Vec3, 8>;
-TurtleBox AxisAlignedBox(const Vec3& centre, double side);
 
 enum class Heading : uint8_t { X, Y, Z };
 
@@ -118,7 +90,6 @@ Vec3 RotateAboutAxis(const AxisLine& line, const Vec3& p, double degrees);
 void RotateBox(const AxisLine& line, TurtleBox& box, double degrees);
 Vec3 OffsetPoint(const Vec3& from, const Vec3& to, const Vec3& p);
 void TranslateBox(const Vec3& from, const Vec3& to, TurtleBox& box);
-void ScaleBox(const Vec3& centre, double ratio, TurtleBox& box);
 void ShiftBoxAlongHeading(Heading heading, TurtleBox& box, double length);
 Vec3 MoveAlongHeading(Heading heading, const Vec3& p, double d);
 

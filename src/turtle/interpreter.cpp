@@ -238,12 +238,27 @@ class Walker {
   }
 
   void Markers() {
-    ObjectDrawer& d = c_.drawer;
-    d.DrawSegment(f_.stepOrigin, f_.position, 20, 20, 20);
+    WalkSink& sink = c_.sink;
+    sink.Mark({f_.stepOrigin, f_.position, 20, 20, 20});
     if (s_.ShowAxes) {
-      d.DrawSegment(f_.position, f_.tipX, 0, 255, 0);
-      d.DrawSegment(f_.position, f_.tipY, 255, 0, 0);
-      d.DrawSegment(f_.position, f_.tipZ, 0, 0, 255);
+      sink.Mark({f_.position, f_.tipX, 0, 255, 0});
+      sink.Mark({f_.position, f_.tipY, 255, 0, 0});
+      sink.Mark({f_.position, f_.tipZ, 0, 0, 255});
+    }
+  }
+
+  int KindOf(char symbol) const {
+    switch (symbol) {
+      case 'a':
+        return s_.RulesA.ObjectKind;
+      case 'b':
+        return s_.RulesB.ObjectKind;
+      case 'g':
+        return s_.ObjectKindG;
+      case 'p':
+        return s_.ObjectKindP;
+      default:
+        return -1;  // c, d, e: a marker and an STL cube, no object of their own
     }
   }
 
@@ -258,7 +273,8 @@ class Walker {
     Markers();
     if (symbol != 'F') {
       if (s_.DrawFrom <= s_.ObjectCounter && s_.ObjectCounter <= s_.DrawTo) {
-        c_.drawer.DrawObject(symbol, f_.stepOrigin, f_.position, f_.box, turnX_, turnY_, turnZ_);
+        c_.sink.Object(
+            {symbol, KindOf(symbol), f_.stepOrigin, f_.position, f_.box, s_.Size, turnX_, turnY_, turnZ_, i, false});
       } else if (s_.ObjectCounter > s_.DrawTo) {
         pastRange_ += 1;
       }
@@ -454,7 +470,7 @@ class Walker {
                        subCorrection_,
                        turn,
                        [this](const std::string& text) { Note(saidSubLimits_, text); }};
-    const SubSystemEnd end = InterpretSubSystem(walk, c_.drawer, s_);
+    const SubSystemEnd end = InterpretSubSystem(walk, c_.sink, s_);
 
     f_.position = end.lastPosition;
     for (Vec3* p : {&f_.tipX, &f_.tipY, &f_.tipZ, &f_.lastTipX, &f_.lastTipY, &f_.lastTipZ}) {

@@ -10,9 +10,9 @@
 #include "common/random_source.h"
 #include "common/result.h"
 #include "grammar/design_state.h"
-#include "render/objects.h"
 #include "turtle/cell_buffer.h"
 #include "turtle/geometry.h"
+#include "turtle/walk_sink.h"
 
 namespace veltrin {
 
@@ -50,7 +50,7 @@ struct WalkContext {
   TextPane& info;  // FInfo
   MessageStrip& messages;
   RandomSource& random;
-  ObjectDrawer& drawer;
+  WalkSink& sink;  // the marks and objects of the walk
   WalkHost& host;
   size_t symbolLimit;
   ProgressObserver* progress = nullptr;  // may stop the walk at any symbol

@@ -41,22 +41,6 @@ std::string ApplyStarRules(const std::string& text, char contextSymbol, const De
 
 namespace {
 
-// The colours of the sub-system's objects, by kind 1..15 (ladders use their cube's).
-Rgb SubColour(int kind) {
-  switch ((kind - 1) % 5) {
-    case 0:
-      return {255, 0, 0};
-    case 1:
-      return {0, 255, 0};
-    case 2:
-      return {0, 0, 255};
-    case 3:
-      return {255, 255, 0};
-    default:
-      return kind >= 6 && kind <= 10 ? Rgb{120, 120, 120} : Rgb{110, 110, 110};
-  }
-}
-
 struct SubFrame {
   Vec3 stepOrigin, position;
   Vec3 lastTipX, lastTipY, lastTipZ, tipX, tipY, tipZ;
@@ -68,7 +52,7 @@ struct SubFrame {
 
 }  // namespace
 
-SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignState& state) {
+SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& state) {
   TurtleFrame& main = w.main;
   // The copy's own turtle, starting where the main one stands.
   TurtleFrame f = main;
@@ -79,7 +63,7 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignSt
   ScaleBox(main.position, w.size / state.Size, f.box);
   f.heading = Heading::X;
   f.directionSign = 1;
-  drawer.DrawSegment(f.position, main.axisX.tip, 0, 255, 0);
+  sink.Mark({f.position, main.axisX.tip, 0, 255, 0});
 
   std::vector<SubFrame> stack;
   stack.reserve(kSubBranches);
@@ -103,32 +87,18 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, ObjectDrawer& drawer, DesignSt
         main.axisY = f.axisY;
         main.axisZ = f.axisZ;
         main.firstStageStep = f.firstStageStep;
-        drawer.DrawSegment(main.axisX.base, main.axisX.tip, 120, 255, 120);
-        drawer.DrawSegment(main.axisY.base, main.axisY.tip, 255, 120, 120);
-        drawer.DrawSegment(main.axisZ.base, main.axisZ.tip, 120, 120, 255);
-        drawer.DrawSegment(f.position, f.tipX, 0, 255, 0);
-        drawer.DrawSegment(f.position, f.tipY, 255, 0, 0);
-        drawer.DrawSegment(f.position, f.tipZ, 0, 0, 255);
+        sink.Mark({main.axisX.base, main.axisX.tip, 120, 255, 120});
+        sink.Mark({main.axisY.base, main.axisY.tip, 255, 120, 120});
+        sink.Mark({main.axisZ.base, main.axisZ.tip, 120, 120, 255});
+        sink.Mark({f.position, f.tipX, 0, 255, 0});
+        sink.Mark({f.position, f.tipY, 255, 0, 0});
+        sink.Mark({f.position, f.tipZ, 0, 0, 255});
         if (c != 'F') {
-          const int kind = w.kinds[c == 'a' ? 0 : c == 'b' ? 1 : 5];
-          if (kind >= 1 && kind <= 5) {
-            drawer.DrawSphere(kind, f.position, SubColour(kind), w.size);
-          } else if (kind >= 6 && kind <= 10) {
-            {
-              ExportPause noPov(state.ExportPov);
-              drawer.DrawSphere(kind - 5, f.position, SubColour(kind), w.size);
-            }
-            drawer.BlobComponent(kind - 5, f.position, w.size);
-          } else if (kind >= 11 && kind <= 15) {
-            drawer.DrawCube(kind, f.position, f.box, SubColour(kind));
-          } else if (kind >= 16 && kind <= 20) {
-            {
-              ExportPause noPov(state.ExportPov);
-              ExportPause noMax(state.ExportMaxScript);
-              drawer.DrawCube(kind - 5, f.position, f.box, SubColour(kind - 5));
-            }
-            drawer.ExportLadder(kind - 15, f.position, w.turnX, w.turnY, w.turnZ, w.size);
-          }
+          sink.Object({c,
+                       w.kinds[c == 'a'   ? 0
+                               : c == 'b' ? 1
+                                          : 5],
+                       f.stepOrigin, f.position, f.box, w.size, w.turnX, w.turnY, w.turnZ, 0, true});
         }
         EndStep(f);
         w.subCorrection = 0;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "grammar/design_state.h"
-#include "render/objects.h"
 #include "turtle/geometry.h"
+#include "turtle/walk_sink.h"
 
 namespace veltrin {
 
@@ -36,6 +36,6 @@ struct SubSystemEnd {
 };
 
 // Walks the copy and draws its objects; no cell is recorded and nothing is counted.
-SubSystemEnd InterpretSubSystem(SubSystemWalk& walk, ObjectDrawer& drawer, DesignState& state);
+SubSystemEnd InterpretSubSystem(SubSystemWalk& walk, WalkSink& sink, DesignState& state);
 
 }  // namespace veltrin

@@ -188,13 +188,15 @@ TEST_F(Images, BrightnessLiftsAndEnlargesObjects) {
   s.options.CheckASize = true;
   ASSERT_TRUE(s.submitOptions().ok());
   EXPECT_TRUE(s.state.BitmapZBuffer && s.state.AffectZBuffer && s.state.AffectSize);
-  ObjectDrawer d(s.state, s.view, s.surface, nullptr, &s.inputImage);
-  EXPECT_NEAR(d.SampleHeight({0, 0, 0}, 11), 765.0 / 11, 1e-12);
-  EXPECT_NEAR(d.SampleHeight({0, 0, 0}, 10), 76.5, 1e-12);
-  EXPECT_EQ(d.SampleHeight({-585, 0, 0}, 11), 0);  // projects onto x = 0: the left edge gives 0
-  EXPECT_EQ(d.SampleHeight({1000, 0, 0}, 11), 0);  // outside the image
+  auto height = [&](const Vec3& p, double divisor) {
+    return SampleHeight(s.inputImage, s.view, s.state.ProjectionMode, p, divisor);
+  };
+  EXPECT_NEAR(height({0, 0, 0}, 11), 765.0 / 11, 1e-12);
+  EXPECT_NEAR(height({0, 0, 0}, 10), 76.5, 1e-12);
+  EXPECT_EQ(height({-585, 0, 0}, 11), 0);  // projects onto x = 0: the left edge gives 0
+  EXPECT_EQ(height({1000, 0, 0}, 11), 0);  // outside the image
   s.pressViewAxis('Y');
-  EXPECT_NEAR(d.SampleHeight({0, 0, 0}, 11), 765.0 / 11, 1e-12);  // sampled as seen along Z
+  EXPECT_NEAR(height({0, 0, 0}, 11), 765.0 / 11, 1e-12);  // sampled as seen along Z
   EXPECT_EQ(s.view.ViewAxis, 'Y');
 }
 

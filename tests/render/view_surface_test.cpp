@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/surface.h"
-#include "render/view.h"
+#include "common/view.h"
 #include "support/test_support.h"
 
 namespace veltrin {

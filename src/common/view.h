@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "turtle/geometry.h"
+#include "common/vec3.h"
 
 namespace veltrin {
 

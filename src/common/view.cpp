@@ -1,4 +1,4 @@
-#include "render/view.h"
+#include "common/view.h"
 
 namespace veltrin {
 

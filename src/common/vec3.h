@@ -1,0 +1,41 @@
+#pragma once
+// Points and boxes in the design's space, shared by the walk, the drawing and the writers.
+
+#include <array>
+
+namespace veltrin {
+
+struct Vec3 {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+inline Vec3 operator+(const Vec3& a, const Vec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(const Vec3& a, const Vec3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(double k, const Vec3& a) {
+  return {k * a.x, k * a.y, k * a.z};
+}
+inline bool operator==(const Vec3& a, const Vec3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool IsFinite(const Vec3& v);
+
+// A line through base and tip; turns about it follow the right-hand rule, thumb from base to tip.
+struct AxisLine {
+  Vec3 base;
+  Vec3 tip;
+};
+
+// The eight corners of the turtle's box, always in this order (offsets in half sides):
+// 0 (-,-,+) 1 (+,-,+) 2 (+,+,+) 3 (-,+,+) 4 (-,-,-) 5 (+,-,-) 6 (+,+,-) 7 (-,+,-).
+using TurtleBox = std::array<Vec3, 8>;
+TurtleBox AxisAlignedBox(const Vec3& centre, double side);
+
+// Scales a box about centre by ratio; corners that would not stay finite keep their place.
+void ScaleBox(const Vec3& centre, double ratio, TurtleBox& box);
+
+}  // namespace veltrin
