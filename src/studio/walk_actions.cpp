@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "common/number_text.h"
-#include "render/objects.h"
+#include "export/walk_writers.h"
+#include "render/canvas_painter.h"
 #include "studio/studio.h"
 
 namespace veltrin {
@@ -51,8 +52,23 @@ WalkFiles::Paths Studio::walkPaths() const {
 template <class Step>
 WalkEnd Studio::walkStep(Step step) {
   StudioWalkHost host(*this, *walkFiles_.files);
-  ObjectDrawer drawer(state, view, surface, walkFiles_.files.get(), &inputImage);
-  WalkContext context{state, turtle, cells, info, messages, random, drawer, host, symbolLimit_, watcher};
+  // The walk's outputs: the canvas always, the STL file always, the scene file of the export
+  // that is on (POV-Ray wins when both are).
+  WalkFiles& files = *walkFiles_.files;
+  const ImageLift lift(state, view, &inputImage);
+  CanvasPainter painter(state, view, surface, lift);
+  WalkStlWriter stl(lift, files);
+  PovSceneWriter pov(lift, files);
+  MaxScriptWriter max(lift, files);
+  SinkFanOut sinks;
+  sinks.Add(painter);
+  sinks.Add(stl);
+  if (state.ExportPov) {
+    sinks.Add(pov);
+  } else if (state.ExportMaxScript) {
+    sinks.Add(max);
+  }
+  WalkContext context{state, turtle, cells, info, messages, random, sinks, host, symbolLimit_, watcher};
   return step(context);
 }
 

@@ -3,6 +3,7 @@
 // The walk knows nothing of canvases or files; whoever wants its output attaches a sink.
 
 #include <cstddef>
+#include <vector>
 
 #include "common/vec3.h"
 
@@ -33,6 +34,21 @@ class WalkSink {
   virtual void Mark(const StepMark& mark) = 0;
   // Objects inside the drawing range (and every sub-system object).
   virtual void Object(const PlacedObject& object) = 0;
+};
+
+// Hands everything to several sinks, in the order they were added.
+class SinkFanOut final : public WalkSink {
+ public:
+  void Add(WalkSink& sink) { sinks_.push_back(&sink); }
+  void Mark(const StepMark& mark) override {
+    for (WalkSink* s : sinks_) s->Mark(mark);
+  }
+  void Object(const PlacedObject& object) override {
+    for (WalkSink* s : sinks_) s->Object(object);
+  }
+
+ private:
+  std::vector<WalkSink*> sinks_;
 };
 
 }  // namespace veltrin
