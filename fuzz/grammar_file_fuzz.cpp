@@ -7,22 +7,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace veltrin;
   // One studio for the whole run: a load changes only what the file holds.
-  static Studio* studio = [] {
-    StudioOptions o;
-    o.home = fuzz::ScratchHome() / "home";
-    auto* s = new Studio(o);
-    s->home.Prepare();
-    return s;
-  }();
-  studio->messages.Clear();  // one input's lines at a time, as a press clears the strip
+  Studio& s = fuzz::LoaderStudio();
   const auto path = fuzz::WriteInput("input.cad", data, size);
-  if (!studio->loadGrammarFrom(path).ok()) return 0;
-  const GrammarWindow loaded = studio->grammar;
-  studio->grammar.Text11 = "again.cad";
-  if (!studio->saveGrammar().ok()) return 0;  // a text with a line break is refused
-  if (!studio->loadGrammarFrom(studio->home.Grammars() / "again.cad").ok()) std::abort();
-  if (studio->grammar.TextAxioma != loaded.TextAxioma || studio->grammar.TextA != loaded.TextA ||
-      studio->grammar.TextB != loaded.TextB || studio->grammar.MText != loaded.MText) {
+  if (!s.loadGrammarFrom(path).ok()) return 0;
+  const GrammarWindow loaded = s.grammar;
+  s.grammar.Text11 = "again.cad";
+  if (!s.saveGrammar().ok()) return 0;  // a text with a line break is refused
+  if (!s.loadGrammarFrom(s.home.Grammars() / "again.cad").ok()) std::abort();
+  if (s.grammar.TextAxioma != loaded.TextAxioma || s.grammar.TextA != loaded.TextA || s.grammar.TextB != loaded.TextB ||
+      s.grammar.MText != loaded.MText) {
     std::abort();
   }
   return 0;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "studio/studio.h"
+
 namespace veltrin::fuzz {
 
 inline const std::filesystem::path& ScratchHome() {
@@ -45,6 +47,22 @@ inline std::filesystem::path WriteInput(const std::string& name, const uint8_t* 
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
   return path;
+}
+
+// One studio for a loader harness's whole run, in the scratch home: a load changes only what
+// its file holds, so the inputs need no fresh studio. Its strip is cleared for every input,
+// as a press clears it.
+inline Studio& LoaderStudio(size_t symbolLimit = kSymbolLimit) {
+  static Studio* studio = [symbolLimit] {
+    StudioOptions o;
+    o.home = ScratchHome() / "home";
+    o.symbolLimit = symbolLimit;
+    auto* s = new Studio(o);
+    if (!s->home.Prepare().ok()) std::abort();
+    return s;
+  }();
+  studio->messages.Clear();
+  return *studio;
 }
 
 }  // namespace veltrin::fuzz

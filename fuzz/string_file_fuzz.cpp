@@ -7,14 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace veltrin;
-  static Studio* studio = [] {
-    StudioOptions o;
-    o.home = fuzz::ScratchHome() / "home";
-    auto* s = new Studio(o);
-    s->home.Prepare();
-    return s;
-  }();
-  studio->messages.Clear();  // one input's lines at a time, as a press clears the strip
+  Studio& s = fuzz::LoaderStudio();
   const auto path = fuzz::WriteInput("input.lsy", data, size);
   for (size_t line : {size_t{1} << 20, size_t{64}, size_t{1}}) {
     TextLimits limits;
@@ -29,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // The string file: one line, the string and CR LF.
-  studio->state.SystemString.assign(reinterpret_cast<const char*>(data), size);
-  studio->grammar.Text3 = "LSystem.lsy";
-  if (!studio->saveLSystemString().ok()) return 0;  // refused: a line break in the string
+  s.state.SystemString.assign(reinterpret_cast<const char*>(data), size);
+  s.grammar.Text3 = "LSystem.lsy";
+  if (!s.saveLSystemString().ok()) return 0;  // refused: a line break in the string
   TextLimits limits;
   limits.maxFirstLineBytes = limits.maxFileBytes = size + 2;
-  auto back = ReadTextLines(studio->home.Grammars() / "LSystem.lsy", limits);
-  if (back.ok() && (back->size() != 1 || (*back)[0] != studio->state.SystemString)) std::abort();
+  auto back = ReadTextLines(s.home.Grammars() / "LSystem.lsy", limits);
+  if (back.ok() && (back->size() != 1 || (*back)[0] != s.state.SystemString)) std::abort();
   return 0;
 }

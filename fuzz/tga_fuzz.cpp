@@ -5,29 +5,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace veltrin;
-  static Studio* studio = [] {
-    StudioOptions o;
-    o.home = fuzz::ScratchHome() / "home";
-    auto* s = new Studio(o);
-    s->home.Prepare();
-    s->openLoadImage();
-    return s;
-  }();
-  studio->messages.Clear();  // one input's lines at a time, as a press clears the strip
+  Studio& s = fuzz::LoaderStudio();
   const auto path = fuzz::WriteInput("input.tga", data, size);
-  const int width = studio->inputImage.width();
-  studio->loadImage.Text1 = path.string();
-  if (!studio->loadInputImage().ok()) {
-    if (studio->inputImage.width() != width) std::abort();  // a refused file changes nothing
+  const int width = s.inputImage.width();
+  s.openLoadImage();
+  s.loadImage.Text1 = path.string();
+  if (!s.loadInputImage().ok()) {
+    if (s.inputImage.width() != width) std::abort();  // a refused file changes nothing
     return 0;
   }
-  studio->showInputImage();
-  studio->options.ZCheck = true;
-  studio->clickOptionsZCheck();
-  studio->state.BitmapZBuffer = studio->state.AffectZBuffer = studio->state.AffectSize = true;
-  studio->grammar.TextAxioma = "aYaZa";
-  studio->grammar.List1 = 11;
-  if (!studio->launchSystem().ok()) std::abort();
-  (void)studio->pressDeterministic();
+  s.showInputImage();
+  s.options.ZCheck = true;
+  s.clickOptionsZCheck();
+  s.state.BitmapZBuffer = s.state.AffectZBuffer = s.state.AffectSize = true;
+  s.grammar.TextAxioma = "aYaZa";
+  s.grammar.List1 = 11;
+  if (!s.launchSystem().ok()) std::abort();
+  (void)s.pressDeterministic();
   return 0;
 }

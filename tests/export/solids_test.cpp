@@ -169,6 +169,13 @@ TEST_F(Solids, MaxScriptMeshCubeFacesAreWoundConsistentlyOutward) {
   for (const auto& [edge, count] : edges) EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
 }
 
+// Text written into a string.
+struct Into : TextSink {
+  std::string& out;
+  explicit Into(std::string& o) : out(o) {}
+  void Write(std::string_view bytes) override { out.append(bytes); }
+};
+
 // A spill file whose writes fail, as on a full disk.
 std::FILE* FullDisk() {
   return std::fopen("/dev/full", "w+b");
@@ -179,11 +186,7 @@ TEST(SpillBuffer, AFailedSpillIsRefusedWholeNeverWrittenTwice) {
   kept.Write("first objects....");  // 17 bytes: spilled, and the spill fails
   kept.Write("later objects");
   std::string target;
-  struct Into : TextSink {
-    std::string& out;
-    explicit Into(std::string& o) : out(o) {}
-    void Write(std::string_view bytes) override { out.append(bytes); }
-  } into(target);
+  Into into(target);
   Status moved = kept.MoveTo(into);
   EXPECT_FALSE(moved.ok());
   EXPECT_NE(moved.error().find("could not be stored"), std::string::npos) << moved.error();
@@ -203,11 +206,7 @@ TEST(SpillBuffer, AWorkingSpillGivesBackEverythingInOrder) {
     expected += piece;
   }
   std::string target;
-  struct Into : TextSink {
-    std::string& out;
-    explicit Into(std::string& o) : out(o) {}
-    void Write(std::string_view bytes) override { out.append(bytes); }
-  } into(target);
+  Into into(target);
   ASSERT_TRUE(kept.MoveTo(into).ok());
   EXPECT_EQ(target, expected);
 }

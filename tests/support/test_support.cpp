@@ -102,77 +102,45 @@ BatchRun RunBatchInProcess(const std::vector<std::string>& args) {
 }
 
 namespace {
-// Spawns the binary with its output in files of tmp; returns its process id, -1 when it failed.
-pid_t SpawnBatch(const std::vector<std::string>& args, const ScratchDir& tmp) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+// Runs the real binary with its output in files of a scratch folder. A file size limit makes
+// it fork, limit and exec (posix_spawn cannot set one); a signal is sent after afterMs.
+BatchRun Spawn(const std::vector<std::string>& args, uint64_t fileSizeLimit, int signal, int afterMs) {
+  ScratchDir tmp;
   const std::string outPath = (tmp / "out").string(), errPath = (tmp / "err").string();
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> all = {VELTRIN_BATCH_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-}  // namespace
-
-BatchRun RunBatchBinaryAndSignal(const std::vector<std::string>& args, int signal, int afterMs) {
-  ScratchDir tmp;
   BatchRun run;
-  const pid_t pid = SpawnBatch(args, tmp);
-  if (pid < 0) {
-    run.status = -1;
-    return run;
-  }
-  ::usleep(static_cast<useconds_t>(afterMs) * 1000);
-  ::kill(pid, signal);
-  int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.out = ReadFile(tmp / "out");
-  run.err = ReadFile(tmp / "err");
-  return run;
-}
-
-BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeLimit) {
-  ScratchDir tmp;
-  std::string outPath = (tmp / "out").string(), errPath = (tmp / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all = {VELTRIN_BATCH_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  BatchRun run;
+  pid_t pid = -1;
   if (fileSizeLimit > 0) {
-    // posix_spawn cannot set a resource limit: fork, limit, then exec.
     pid = ::fork();
     if (pid == 0) {
       int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
-      ::signal(SIGXFSZ, SIG_IGN);
+      ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
       rlimit limit{fileSizeLimit, fileSizeLimit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
-  } else if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    pid = -1;
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
   }
-  posix_spawn_file_actions_destroy(&actions);
   if (pid < 0) {
     run.status = -1;
     return run;
+  }
+  if (signal != 0) {
+    ::usleep(static_cast<useconds_t>(afterMs) * 1000);
+    ::kill(pid, signal);
   }
   int wstatus = 0;
   ::waitpid(pid, &wstatus, 0);
@@ -180,6 +148,15 @@ BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeL
   run.out = ReadFile(outPath);
   run.err = ReadFile(errPath);
   return run;
+}
+}  // namespace
+
+BatchRun RunBatchBinaryAndSignal(const std::vector<std::string>& args, int signal, int afterMs) {
+  return Spawn(args, 0, signal, afterMs);
+}
+
+BatchRun RunBatchBinary(const std::vector<std::string>& args, uint64_t fileSizeLimit) {
+  return Spawn(args, fileSizeLimit, 0, 0);
 }
 
 }  // namespace veltrin::test
