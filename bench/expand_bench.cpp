@@ -33,10 +33,9 @@ std::string ExpandOnce(const Grammar& g, MessageStrip& strip) {
   state.Axiom = g.axiom;
   state.RulesA.StandardRule.fill(g.ruleA);
   state.LastPassIndex = static_cast<int16_t>(g.passes - 1);
-  RandomSymbolSets sets;
-  FreeSymbolChoice free;
+  RewriteSettings settings;
   RandomSource random;
-  Rewriter rw(state, sets, free, random, strip);
+  Rewriter rw(state, settings, random, strip);
   return *rw.Expand(ExpansionMode::Deterministic);
 }
 

@@ -20,11 +20,10 @@ std::string Design(int passes) {
   state.Axiom = "Pa";
   state.RulesA.StandardRule.fill("a[+a]a[-a]a");
   state.LastPassIndex = static_cast<int16_t>(passes - 1);
-  RandomSymbolSets sets;
-  FreeSymbolChoice free;
+  RewriteSettings settings;
   RandomSource random;
   MessageStrip strip;
-  return *Rewriter(state, sets, free, random, strip).Expand(ExpansionMode::Deterministic);
+  return *Rewriter(state, settings, random, strip).Expand(ExpansionMode::Deterministic);
 }
 
 const std::string& CachedDesign(int passes) {

@@ -8,8 +8,8 @@
 
 namespace veltrin {
 
-int RandomLengthParameter(std::string_view box, double minus) {
-  double value = LeadingNumber(box) - minus;
+int RandomLengthParameter(double length, double minus) {
+  double value = length - minus;
   auto rounded = RoundToInt16(value);
   return rounded ? *rounded : (value > 0 ? 32767 : -32768);
 }
@@ -24,9 +24,9 @@ const std::string& ChooseContextRule(const std::string& elseText, std::string_vi
 
 // ---------------------------------------------------------------------------------------------
 
-Rewriter::Rewriter(DesignState& state, const RandomSymbolSets& sets, const FreeSymbolChoice& free, RandomSource& random,
-                   MessageStrip& strip, size_t symbolLimit)
-    : state_(state), sets_(sets), free_(free), random_(random), strip_(strip), limit_(symbolLimit) {}
+Rewriter::Rewriter(DesignState& state, const RewriteSettings& settings, RandomSource& random, MessageStrip& strip,
+                   size_t symbolLimit)
+    : state_(state), settings_(settings), random_(random), strip_(strip), limit_(symbolLimit) {}
 
 std::string RandomEntries(int n, bool randomLength, const std::array<std::string, 6>& boxes, RandomSource& random,
                           bool* cut, int* length) {
@@ -54,15 +54,15 @@ std::string Rewriter::MakeRandom(int n, bool randomLength, const std::array<std:
 }
 
 std::string Rewriter::RandomStringR(int n) {
-  return MakeRandom(n, state_.AllowRandomLengthR, sets_.TextR, &state_.LastRandomR);
+  return MakeRandom(n, state_.AllowRandomLengthR, settings_.symbolsR, &state_.LastRandomR);
 }
 
 std::string Rewriter::RandomStringS(int n) {
-  return MakeRandom(n, state_.AllowRandomLengthS, sets_.TextS, &state_.LastRandomS);
+  return MakeRandom(n, state_.AllowRandomLengthS, settings_.symbolsS, &state_.LastRandomS);
 }
 
 std::string Rewriter::RandomStringW(int n) {
-  return MakeRandom(n, false, sets_.TextW, nullptr);
+  return MakeRandom(n, false, settings_.symbolsW, nullptr);
 }
 
 namespace {
@@ -142,8 +142,8 @@ bool Rewriter::RunPreprocess(std::string& text, bool& hasFunctions, int pass) {
   t.op['R'] = pass::Op::RandomR;
   t.op['S'] = pass::Op::RandomS;
   t.op['W'] = pass::Op::RandomW;
-  t.lengthR = RandomLengthParameter(sets_.TextNumR, 0);
-  t.lengthS = RandomLengthParameter(sets_.TextNumS, 0);
+  t.lengthR = RandomLengthParameter(settings_.lengthR, 0);
+  t.lengthS = RandomLengthParameter(settings_.lengthS, 0);
   t.Finish();
   return RunTable(text, hasFunctions, t, pass);
 }
@@ -175,8 +175,8 @@ pass::Table Rewriter::PassTable(ExpansionMode mode, int pass) const {
   t.op['R'] = Op::RandomR;
   t.op['S'] = Op::RandomS;
   t.op['W'] = Op::RandomW;
-  t.lengthR = RandomLengthParameter(sets_.TextNumR, 1);
-  t.lengthS = RandomLengthParameter(sets_.TextNumS, 1);
+  t.lengthR = RandomLengthParameter(settings_.lengthR, 1);
+  t.lengthS = RandomLengthParameter(settings_.lengthS, 1);
   PlanSymbol(t, t.a, state_.RulesA, pass);
   PlanSymbol(t, t.b, state_.RulesB, pass);
   if (mode == ExpansionMode::Deterministic) {
@@ -184,11 +184,11 @@ pass::Table Rewriter::PassTable(ExpansionMode mode, int pass) const {
     t.pieceOf['a'] = t.a.standard;
     t.pieceOf['b'] = t.b.standard;
     // The free symbol w takes a standard rule chosen in the Grammar window, else vanishes.
-    auto k = RoundToInt16(LeadingNumber(free_.wnumber));
-    if (k && *k >= 1 && *k <= kSteps && (free_.optionwa || free_.optionwb)) {
-      const SymbolRules& rules = free_.optionwa ? state_.RulesA : state_.RulesB;
+    const int step = settings_.freeSymbolStep;
+    if (settings_.freeSymbolRules != 0 && step >= 1 && step <= kSteps) {
+      const SymbolRules& rules = state_.Rules(settings_.freeSymbolRules);
       t.op['w'] = Op::Piece;
-      t.pieceOf['w'] = t.Add(rules.StandardRule[static_cast<size_t>(*k - 1)]);
+      t.pieceOf['w'] = t.Add(rules.StandardRule[static_cast<size_t>(step - 1)]);
     } else {
       t.op['w'] = Op::Drop;
     }

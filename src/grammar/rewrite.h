@@ -25,29 +25,24 @@ inline constexpr size_t kSymbolLimit = size_t{1} << 28;
 // A random string holds at most 21 entries, so its length parameter is cut to 20.
 inline constexpr int kMaxRandomLength = 20;
 
-// What the random functions read from the Grammar window at the moment they run.
-struct RandomSymbolSets {
-  std::string TextNumR = "4";
-  std::array<std::string, 6> TextR = {"a", "b", "p", "g", "f", "F"};
-  std::string TextNumS = "4";
-  std::array<std::string, 6> TextS = {"a", "b", "p", "g", "f", "F"};
-  std::array<std::string, 6> TextW = {"a", "b", "p", "g", "f", "F"};
-  bool operator==(const RandomSymbolSets&) const = default;
-};
-
-// The Grammar window's choice for the free symbol w.
-struct FreeSymbolChoice {
-  bool optionwa = false;
-  bool optionwb = false;
-  std::string wnumber = "0";
-  bool operator==(const FreeSymbolChoice&) const = default;
+// The random functions and the free symbol w as a rewriting run uses them. The studio reads
+// them from the Grammar window's boxes when a button is pressed; nothing here sees a box.
+struct RewriteSettings {
+  double lengthR = 4, lengthS = 4;  // the length parameters, before the functions' own cut
+  std::array<std::string, 6> symbolsR = {"a", "b", "p", "g", "f", "F"};
+  std::array<std::string, 6> symbolsS = {"a", "b", "p", "g", "f", "F"};
+  std::array<std::string, 6> symbolsW = {"a", "b", "p", "g", "f", "F"};
+  // The standard rule w takes in a deterministic pass: that of 'a' or 'b' at step 1..7; with
+  // freeSymbolRules 0, w vanishes.
+  char freeSymbolRules = 0;
+  int freeSymbolStep = 0;
 };
 
 enum class ExpansionMode { Deterministic, Stochastic, Context };
 
-// A random-string length parameter from a length box: its value less `minus`, rounded half to
-// even, held within the 16-bit range. The random functions cut it to 20 themselves.
-int RandomLengthParameter(std::string_view box, double minus);
+// A random-string length parameter: value less `minus`, rounded half to even, held within the
+// 16-bit range. The random functions cut it to 20 themselves.
+int RandomLengthParameter(double value, double minus);
 
 // Entries 0..L over six symbol boxes, each the text of a box picked at random. L is n, cut to
 // 20 (cut is set then), or Int(n x r) + 1 with random length; length receives L.
@@ -61,8 +56,8 @@ const std::string& ChooseContextRule(const std::string& elseText, std::string_vi
 
 class Rewriter {
  public:
-  Rewriter(DesignState& state, const RandomSymbolSets& sets, const FreeSymbolChoice& free, RandomSource& random,
-           MessageStrip& strip, size_t symbolLimit = kSymbolLimit);
+  Rewriter(DesignState& state, const RewriteSettings& settings, RandomSource& random, MessageStrip& strip,
+           size_t symbolLimit = kSymbolLimit);
 
   std::string RandomStringR(int n);
   std::string RandomStringS(int n);
@@ -97,8 +92,7 @@ class Rewriter {
   std::string LimitMessage(int pass) const;
 
   DesignState& state_;
-  const RandomSymbolSets& sets_;
-  const FreeSymbolChoice& free_;
+  const RewriteSettings& settings_;
   RandomSource& random_;
   MessageStrip& strip_;
   size_t limit_;

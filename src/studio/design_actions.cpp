@@ -29,7 +29,8 @@ Status Studio::runExpansion(ExpansionMode mode) {
   state.DrawFrom = LeadingNumber(display.Text2);
   state.DrawTo = display.Text4 == "All" ? 10000 : LeadingNumber(display.Text4);
 
-  Rewriter rewriter(state, grammar, grammar, random, messages, symbolLimit_);
+  const RewriteSettings settings = ReadRewriteSettings(grammar, grammar);
+  Rewriter rewriter(state, settings, random, messages, symbolLimit_);
   rewriter.WatchWith(watcher);
   Result<std::string> result = rewriter.Expand(mode);
   if (!result.ok()) {

@@ -49,11 +49,27 @@ void Studio::tryRandom(const std::string& lengthBox, bool randomLength, const st
                        std::string& result) {
   bool cut = false;
   int length = 0;
-  result = RandomEntries(RandomLengthParameter(lengthBox, 1), randomLength, boxes, random, &cut, &length);
+  result =
+      RandomEntries(RandomLengthParameter(LeadingNumber(lengthBox), 1), randomLength, boxes, random, &cut, &length);
   if (cut) {
     messages.BreakLine();
     messages.PrintLine(kLengthCutNotice);
   }
+}
+
+RewriteSettings ReadRewriteSettings(const RandomSymbolSets& boxes, const FreeSymbolChoice& free) {
+  RewriteSettings s;
+  s.lengthR = LeadingNumber(boxes.TextNumR);
+  s.lengthS = LeadingNumber(boxes.TextNumS);
+  s.symbolsR = boxes.TextR;
+  s.symbolsS = boxes.TextS;
+  s.symbolsW = boxes.TextW;
+  const auto step = RoundToInt16(LeadingNumber(free.wnumber));
+  if (step && *step >= 1 && *step <= kSteps && (free.optionwa || free.optionwb)) {
+    s.freeSymbolRules = free.optionwa ? 'a' : 'b';
+    s.freeSymbolStep = *step;
+  }
+  return s;
 }
 
 void Studio::tryR() {

@@ -12,6 +12,7 @@
 #include "common/message_strip.h"
 #include "common/random_source.h"
 #include "common/result.h"
+#include "common/view.h"
 #include "export/walk_files.h"
 #include "grammar/design_state.h"
 #include "grammar/rewrite.h"
@@ -19,12 +20,16 @@
 #include "image/tga.h"
 #include "nodes/node_tools.h"
 #include "render/surface.h"
-#include "common/view.h"
 #include "studio/windows.h"
 #include "turtle/cell_buffer.h"
 #include "turtle/interpreter.h"
 
 namespace veltrin {
+
+// The random-function boxes and the free-symbol controls as typed settings, read as a
+// rewriting button reads them: the length boxes' leading numbers, w's rule when a or b is
+// chosen and the step box holds 1..7.
+RewriteSettings ReadRewriteSettings(const RandomSymbolSets& boxes, const FreeSymbolChoice& free);
 
 struct StudioOptions {
   std::filesystem::path home;  // the home folder, already resolved

@@ -46,6 +46,24 @@ struct FileList {
 // The object captions of the lists List1 and List2, in kind order.
 extern const std::array<const char*, kObjectKinds> kObjectCaptions;
 
+// The Grammar window's random-function boxes, read into RewriteSettings at a press.
+struct RandomSymbolSets {
+  std::string TextNumR = "4";
+  std::array<std::string, 6> TextR = {"a", "b", "p", "g", "f", "F"};
+  std::string TextNumS = "4";
+  std::array<std::string, 6> TextS = {"a", "b", "p", "g", "f", "F"};
+  std::array<std::string, 6> TextW = {"a", "b", "p", "g", "f", "F"};
+  bool operator==(const RandomSymbolSets&) const = default;
+};
+
+// The Grammar window's choice for the free symbol w.
+struct FreeSymbolChoice {
+  bool optionwa = false;
+  bool optionwb = false;
+  std::string wnumber = "0";
+  bool operator==(const FreeSymbolChoice&) const = default;
+};
+
 // FGrammar, "Grammar Design". The random-function boxes (TextNumR, TextR0..5, TextNumS,
 // TextS0..5, TextW0..5) and the free-symbol controls (optionwa, optionwb, wnumber) come from
 // the two bases, which the rewriting reads directly.

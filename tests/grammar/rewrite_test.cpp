@@ -29,12 +29,18 @@ struct Rewriting : ::testing::Test {
   std::string Expand(const std::string& axiom, int passes, ExpansionMode mode = ExpansionMode::Deterministic) {
     state.Axiom = axiom;
     state.LastPassIndex = static_cast<int16_t>(passes - 1);
-    Rewriter rw(state, sets, free, random, strip, limit);
+    const RewriteSettings settings = ReadRewriteSettings(sets, free);
+    Rewriter rw(state, settings, random, strip, limit);
     auto r = rw.Expand(mode);
     EXPECT_TRUE(r.ok()) << r.error();
     return r.ok() ? *r : std::string("<failed>");
   }
-  Rewriter Make() { return Rewriter(state, sets, free, random, strip, limit); }
+  // The boxes as a press reads them; the rewriter keeps a reference, so they stay here.
+  RewriteSettings settings;
+  Rewriter Make() {
+    settings = ReadRewriteSettings(sets, free);
+    return Rewriter(state, settings, random, strip, limit);
+  }
 };
 
 TEST_F(Rewriting, DeterministicPassesUseTheRuleOfTheirStep) {
@@ -333,11 +339,10 @@ TEST(RewritingEngine, MatchesThePlainTableOnRandomDesigns) {
         if (expected.size() > 200000) break;
       }
       if (expected.size() > 200000) continue;
-      RandomSymbolSets sets;
-      FreeSymbolChoice free;
+      RewriteSettings settings;
       RandomSource random;
       MessageStrip strip;
-      Rewriter rw(st, sets, free, random, strip);
+      Rewriter rw(st, settings, random, strip);
       auto got = rw.Expand(ExpansionMode::Deterministic);
       ASSERT_TRUE(got.ok());
       ASSERT_EQ(*got, expected) << "axiom " << st.Axiom;
