@@ -152,8 +152,7 @@ void BoxFacet(TextSink& f, const Vec3& centre, const Vec3& a, Vec3 b, Vec3 c) {
   AppendNormalComponent(head, n.z);
   f.WriteLine(head);
   f.WriteLine("   outer loop");
-  for (const Vec3* v : {&a, static_cast<const Vec3*>(&b), static_cast<const Vec3*>(&c)})
-    (Line() << "      vertex " << v->x << " " << v->y << " " << v->z).To(f);
+  for (const Vec3& v : {a, b, c}) (Line() << "      vertex " << v.x << " " << v.y << " " << v.z).To(f);
   f.WriteLine("   endloop");
   f.WriteLine(" endfacet");
 }

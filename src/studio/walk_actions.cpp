@@ -81,7 +81,7 @@ Status Studio::walkOn(std::string& text, PendingRun pending) {
 }
 
 Status Studio::walk(const std::string& text) {
-  settleWait();
+  settleWait();  // before the copy: the waiting walk may be walking directWalk_
   directWalk_ = text;
   return walkOn(directWalk_, {});
 }
