@@ -258,6 +258,9 @@ class Studio {
   // Reports a failed write in the message strip and hands the failure on; a file that was
   // written goes into filesWritten.
   Status reportWrite(Status written, const std::filesystem::path& path, const char* what);
+  // Writes a File-menu file of the recorded cells into the home folder and reports it.
+  Status writeCellFile(const char* name, const char* what,
+                       const std::function<void(TextSink&, const CellBuffer&, size_t)>& write);
   WalkFiles::Paths walkPaths() const;
   // Sets a bar from code: clamps into its range (saying so) and tells whether it changed.
   bool setBarFromCode(ScrollBar& bar, double value, const char* name);
