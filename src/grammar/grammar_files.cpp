@@ -12,6 +12,52 @@ bool HasLineBreak(const std::string& s) {
   return s.find_first_of("\r\n") != std::string::npos;
 }
 
+// The grammar file's layout, line by line, for saving and loading alike: a visitor is handed
+// every field of the content in file order, and a separator line (" ") between the groups.
+template <class Visitor, class Content>
+void VisitGrammarLayout(Visitor& v, Content& c) {
+  auto steps = [&v](auto& texts, const std::string& what) {
+    for (int k = 0; k < kSteps; ++k) v.Text(texts[static_cast<size_t>(k)], what + " of step " + std::to_string(k));
+  };
+  auto context = [&v](auto& rules, char symbol) {
+    for (int k = 0; k < kSteps; ++k) {
+      for (int j = 0; j < kContextRules; ++j) {
+        auto& r = rules[static_cast<size_t>(k)][static_cast<size_t>(j)];
+        const std::string what =
+            std::string("context rule ") + std::to_string(j + 1) + " of " + symbol + ", step " + std::to_string(k);
+        v.Text(r.LeftToken, what);
+        v.Text(r.RightToken, what);
+        v.Text(r.Production, what);
+      }
+    }
+  };
+  v.Text(c.axiom, "the axiom");
+  v.Separator();
+  steps(c.rulesA, "the rule of a");
+  v.Separator();
+  steps(c.stochasticA, "the stochastic rule of a");
+  v.Separator();
+  context(c.contextA, 'a');
+  v.Separator();
+  steps(c.rulesB, "the rule of b");
+  v.Separator();
+  steps(c.stochasticB, "the stochastic rule of b");
+  v.Separator();
+  context(c.contextB, 'b');
+  v.Separator();
+  v.Text(c.macro, "the macro");
+  v.Separator();
+  v.Text(c.lengthR, "the length of R");
+  for (auto& s : c.symbolsR) v.Text(s, "a symbol of R");
+  v.Separator();
+  v.Text(c.lengthS, "the length of S");
+  for (auto& s : c.symbolsS) v.Text(s, "a symbol of S");
+  for (auto* number : {&c.size, &c.decay, &c.angle, &c.fixedAngle, &c.randomAngle}) {
+    v.Separator();
+    v.Number(*number);
+  }
+}
+
 // Collects lines, remembering the first text that cannot stand on one line.
 class LineWriter {
  public:
@@ -31,58 +77,24 @@ class LineWriter {
   std::string problem_;
 };
 
-void WriteSteps(LineWriter& w, const StepTexts& t, const std::string& what) {
-  for (int k = 0; k < kSteps; ++k) w.Text(t[static_cast<size_t>(k)], what + " of step " + std::to_string(k));
-}
+// Takes the lines back in the same order; the caller checks that there are enough.
+class LineReader {
+ public:
+  explicit LineReader(const std::vector<std::string>& lines) : lines_(lines) {}
+  void Text(std::string& s, const std::string&) { s = lines_[next_++]; }
+  void Separator() { ++next_; }
+  void Number(double& v) { v = LeadingNumber(lines_[next_++]); }
 
-void WriteContext(LineWriter& w, const StepContextRules& rules, char symbol) {
-  for (int k = 0; k < kSteps; ++k) {
-    for (int j = 0; j < kContextRules; ++j) {
-      const ContextRule& r = rules[static_cast<size_t>(k)][static_cast<size_t>(j)];
-      const std::string what =
-          std::string("context rule ") + std::to_string(j + 1) + " of " + symbol + ", step " + std::to_string(k);
-      w.Text(r.LeftToken, what);
-      w.Text(r.RightToken, what);
-      w.Text(r.Production, what);
-    }
-  }
-}
+ private:
+  const std::vector<std::string>& lines_;
+  size_t next_ = 0;
+};
 
 }  // namespace
 
 Result<std::vector<std::string>> GrammarFileLines(const GrammarFileContent& c) {
   LineWriter w;
-  w.Text(c.axiom, "the axiom");
-  w.Separator();
-  WriteSteps(w, c.rulesA, "the rule of a");
-  w.Separator();
-  WriteSteps(w, c.stochasticA, "the stochastic rule of a");
-  w.Separator();
-  WriteContext(w, c.contextA, 'a');
-  w.Separator();
-  WriteSteps(w, c.rulesB, "the rule of b");
-  w.Separator();
-  WriteSteps(w, c.stochasticB, "the stochastic rule of b");
-  w.Separator();
-  WriteContext(w, c.contextB, 'b');
-  w.Separator();
-  w.Text(c.macro, "the macro");
-  w.Separator();
-  w.Text(c.lengthR, "the length of R");
-  for (const std::string& s : c.symbolsR) w.Text(s, "a symbol of R");
-  w.Separator();
-  w.Text(c.lengthS, "the length of S");
-  for (const std::string& s : c.symbolsS) w.Text(s, "a symbol of S");
-  w.Separator();
-  w.Number(c.size);
-  w.Separator();
-  w.Number(c.decay);
-  w.Separator();
-  w.Number(c.angle);
-  w.Separator();
-  w.Number(c.fixedAngle);
-  w.Separator();
-  w.Number(c.randomAngle);
+  VisitGrammarLayout(w, c);
   return w.Done();
 }
 
@@ -91,35 +103,9 @@ Result<GrammarFileContent> ParseGrammarFile(const std::vector<std::string>& line
     return Result<GrammarFileContent>::Fail("it has " + std::to_string(lines.size()) + " lines; a grammar file has " +
                                             std::to_string(kGrammarFileLines));
   }
-  // line(n) is line n counted from 1, as the layout numbers them.
-  auto line = [&](size_t n) -> const std::string& { return lines[n - 1]; };
   GrammarFileContent c;
-  c.axiom = line(1);
-  for (size_t k = 0; k < kSteps; ++k) {
-    c.rulesA[k] = line(3 + k);
-    c.stochasticA[k] = line(11 + k);
-    c.rulesB[k] = line(125 + k);
-    c.stochasticB[k] = line(133 + k);
-  }
-  for (size_t k = 0; k < kSteps; ++k) {
-    for (size_t j = 0; j < kContextRules; ++j) {
-      const size_t at = k * 15 + j * 3;
-      c.contextA[k][j] = {line(19 + at), line(20 + at), line(21 + at)};
-      c.contextB[k][j] = {line(141 + at), line(142 + at), line(143 + at)};
-    }
-  }
-  c.macro = line(247);
-  c.lengthR = line(249);
-  c.lengthS = line(257);
-  for (size_t i = 0; i < 6; ++i) {
-    c.symbolsR[i] = line(250 + i);
-    c.symbolsS[i] = line(258 + i);
-  }
-  c.size = LeadingNumber(line(265));
-  c.decay = LeadingNumber(line(267));
-  c.angle = LeadingNumber(line(269));
-  c.fixedAngle = LeadingNumber(line(271));
-  c.randomAngle = LeadingNumber(line(273));
+  LineReader r(lines);
+  VisitGrammarLayout(r, c);
   return c;
 }
 
