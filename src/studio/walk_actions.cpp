@@ -1,4 +1,5 @@
-// The walk as the studio runs it: its files, the centre boxes, the wait at symbol i.
+// The walk as the studio runs it: its sinks and files, the settings read from the palettes,
+// the wait at symbol i.
 
 #include <utility>
 
@@ -19,12 +20,7 @@ class StudioWalkHost final : public WalkHost {
     Say(files_.Close(written));
     for (const WrittenFile& w : written) s_.noteWritten(w.path, w.what);
   }
-  void ReadCentre() override {
-    s_.view.CenterX = LeadingNumber(s_.display.TextCx);
-    s_.view.CenterY = LeadingNumber(s_.display.TextcY);
-  }
-  double AngleBarValue() override { return s_.controls.HSAngle.Value; }
-  void UntickSaveSubSystem() override {
+  void SaveSubSystemEnded() override {
     if (!s_.grammar.Check3) return;
     s_.grammar.Check3 = false;
     s_.clickCheck3();
@@ -68,7 +64,8 @@ WalkEnd Studio::walkStep(Step step) {
   } else if (state.ExportMaxScript) {
     sinks.Add(max);
   }
-  WalkContext context{state, turtle, cells, info, messages, random, sinks, host, symbolLimit_, watcher};
+  const WalkSettings settings{LeadingNumber(display.TextCx), LeadingNumber(display.TextcY), static_cast<double>(controls.HSAngle.Value)};
+  WalkContext context{state, turtle, cells, info, messages, random, sinks, host, view, settings, symbolLimit_, watcher};
   return step(context);
 }
 

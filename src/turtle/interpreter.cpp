@@ -178,7 +178,8 @@ class Walker {
   void Start() {
     c_.messages.Clear();
     c_.host.OpenWalkFiles();
-    c_.host.ReadCentre();
+    c_.view.CenterX = c_.settings.centreX;
+    c_.view.CenterY = c_.settings.centreY;
     HomeFrame(f_, s_.Size);
     turnX_ = turnY_ = turnZ_ = 0;
     turnAxis_ = TurnAxis::None;
@@ -213,11 +214,11 @@ class Walker {
     }
     f_.heading = Heading::X;
     s_.Size = s_.BaseSize;
-    s_.Angle = c_.host.AngleBarValue();
+    s_.Angle = c_.settings.restingAngle;
     f_.directionSign = 1;
     m_.branchCount = 0;
     s_.SaveSubSystem = false;
-    c_.host.UntickSaveSubSystem();
+    c_.host.SaveSubSystemEnded();
     c_.host.CloseWalkFiles();
   }
 

@@ -8,6 +8,7 @@
 #include "common/message_strip.h"
 #include "common/progress.h"
 #include "common/random_source.h"
+#include "common/view.h"
 #include "common/result.h"
 #include "grammar/design_state.h"
 #include "turtle/cell_buffer.h"
@@ -35,12 +36,14 @@ class WalkHost {
   // written. Closes them again at the end of a walk.
   virtual void OpenWalkFiles() = 0;
   virtual void CloseWalkFiles() = 0;
-  // Reads the Display palette's centre boxes into the view.
-  virtual void ReadCentre() = 0;
-  // The Controls palette's angle bar.
-  virtual double AngleBarValue() = 0;
-  // Unticks the Grammar window's "Save SubSystem" box, with its click handling when it was ticked.
-  virtual void UntickSaveSubSystem() = 0;
+  // A walk ends any request to save the next sub-system; the front end clears its tick.
+  virtual void SaveSubSystemEnded() = 0;
+};
+
+// What the front end set for the walk, read when it was pressed.
+struct WalkSettings {
+  double centreX = 0, centreY = 0;  // the canvas centre a walk from the start draws around
+  double restingAngle = 30;         // the angle the design keeps once a walk ends
 };
 
 struct WalkContext {
@@ -52,6 +55,8 @@ struct WalkContext {
   RandomSource& random;
   WalkSink& sink;  // the marks and objects of the walk
   WalkHost& host;
+  ViewSettings& view;  // takes the centre when a walk starts from the beginning
+  WalkSettings settings;
   size_t symbolLimit;
   ProgressObserver* progress = nullptr;  // may stop the walk at any symbol
 };

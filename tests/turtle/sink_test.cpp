@@ -18,9 +18,7 @@ struct Recorder final : WalkSink {
 struct NoFiles final : WalkHost {
   void OpenWalkFiles() override {}
   void CloseWalkFiles() override {}
-  void ReadCentre() override {}
-  double AngleBarValue() override { return 30; }
-  void UntickSaveSubSystem() override {}
+  void SaveSubSystemEnded() override {}
 };
 
 TEST(WalkSink, TheWalkHandsOutItsObjectsAsRecords) {
@@ -36,7 +34,8 @@ TEST(WalkSink, TheWalkHandsOutItsObjectsAsRecords) {
   RandomSource random;
   Recorder sink;
   NoFiles host;
-  WalkContext context{state, memory, cells, info, messages, random, sink, host, 1000};
+  ViewSettings view;
+  WalkContext context{state, memory, cells, info, messages, random, sink, host, view, {}, 1000};
   std::string text = "aFbcp";
   ASSERT_EQ(InterpretSystem(text, context).kind, WalkEnd::Kind::Done);
 
