@@ -14,18 +14,7 @@ double Dot(const Vec3& a, const Vec3& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-const AxisLine* StageLine(const TurtleFrame& f, char letter) {
-  switch (letter) {
-    case 'P':
-      return &f.axisZ;
-    case 'T':
-      return &f.axisY;
-    case 'D':
-      return &f.axisX;
-    default:
-      return nullptr;
-  }
-}
+const AxisLine* StageLine(const TurtleFrame& f, char letter) { return f.Line(StageAxis(letter)); }
 
 void ReAim(TurtleFrame& f) {
   f.axisX = {f.position, f.tipX};
@@ -115,6 +104,25 @@ Vec3 MoveAlongHeading(Heading heading, const Vec3& p, double d) {
 
 void ShiftBoxAlongHeading(Heading heading, TurtleBox& box, double length) {
   for (Vec3& c : box) c = MoveAlongHeading(heading, c, length);
+}
+
+bool HeadingSymbol(char c, TurtlePose& pose) {
+  switch (c) {
+    case 'X':
+      pose.heading = Heading::X;
+      return true;
+    case 'Y':
+      pose.heading = Heading::Y;
+      return true;
+    case 'Z':
+      pose.heading = Heading::Z;
+      return true;
+    case '$':
+      pose.directionSign = static_cast<int16_t>(-pose.directionSign);
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool TurnValue(char c, const TurnValues& v, double* turn) {
@@ -247,13 +255,14 @@ void TakeStep(TurtleFrame& f, double L, const StageTable& stages, const FrameTur
       lz.tip = wZ;
     }
     const RotationStage& stage = stages[k];
-    if (stage.letter != 'P' && stage.letter != 'T' && stage.letter != 'D') continue;
-    const AxisLine& line = stage.letter == 'P' ? lz : stage.letter == 'T' ? ly : lx;
+    const Axis axis = StageAxis(stage.letter);
+    if (axis == Axis::None) continue;
+    const AxisLine& line = axis == Axis::Z ? lz : axis == Axis::Y ? ly : lx;
     const Rotation turn(line, stage.Turn());
     f.position = turn(f.position);
-    if (stage.letter != 'D') wX = turn(wX);
-    if (stage.letter != 'T') wY = turn(wY);
-    if (stage.letter != 'P') wZ = turn(wZ);
+    if (axis != Axis::X) wX = turn(wX);
+    if (axis != Axis::Y) wY = turn(wY);
+    if (axis != Axis::Z) wZ = turn(wZ);
     turn(box);
   }
   f.tipX = OffsetPoint(o, f.position, wX);

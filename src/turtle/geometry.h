@@ -14,6 +14,13 @@ namespace veltrin {
 
 enum class Heading : uint8_t { X, Y, Z };
 
+enum class Axis : uint8_t { None, X, Y, Z };
+
+// The axis a rotation stage letter turns about: P about Z, T about Y, D about X.
+constexpr Axis StageAxis(char letter) {
+  return letter == 'P' ? Axis::Z : letter == 'T' ? Axis::Y : letter == 'D' ? Axis::X : Axis::None;
+}
+
 // One rotation stage: its axis letter ('P', 'T', 'D', 'n' for entry 0, or 0 when never
 // written) and the three turns stored when the entry was last written.
 struct RotationStage {
@@ -21,8 +28,11 @@ struct RotationStage {
   double turnX = 0;
   double turnY = 0;
   double turnZ = 0;
-  // The component that belongs to the letter: Z for P, Y for T, X for D.
-  double Turn() const { return letter == 'P' ? turnZ : letter == 'T' ? turnY : turnX; }
+  // The component of the stage's own axis (X for an entry that has none).
+  double Turn() const {
+    const Axis axis = StageAxis(letter);
+    return axis == Axis::Z ? turnZ : axis == Axis::Y ? turnY : turnX;
+  }
 };
 
 class StageTable {
@@ -36,7 +46,8 @@ class StageTable {
   std::vector<RotationStage> entries_;
 };
 
-struct TurtleFrame {
+// Where the turtle stands and how it is turned: what a branch saves and brings back.
+struct TurtlePose {
   Vec3 position;
   Vec3 stepOrigin;
   Vec3 tipX, tipY, tipZ;
@@ -45,10 +56,25 @@ struct TurtleFrame {
   TurtleBox box{};
   Heading heading = Heading::X;
   int16_t directionSign = 1;
+
+  // The line a turn about the axis goes about; nullptr for Axis::None.
+  const AxisLine* Line(Axis axis) const {
+    return axis == Axis::X ? &axisX : axis == Axis::Y ? &axisY : axis == Axis::Z ? &axisZ : nullptr;
+  }
+};
+
+// The pose and what the next step needs of the rotation stages.
+struct TurtleFrame : TurtlePose {
   double stepCorrection = 0;
   int16_t stageCount = 0;
   bool firstStageStep = true;
+
+  TurtlePose& Pose() { return *this; }
+  const TurtlePose& Pose() const { return *this; }
 };
+
+// The symbols that set the heading (X, Y, Z) and reverse the direction ($); false for any other.
+bool HeadingSymbol(char c, TurtlePose& pose);
 
 // Puts the home frame for size s into the frame; heading, sign, correction and the stage
 // fields are not part of it.

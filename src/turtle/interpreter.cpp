@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "turtle/walk_core.h"
 #include "turtle/subsystem_walk.h"
 
 namespace veltrin {
@@ -16,30 +17,29 @@ size_t RecordedCells(const DesignState& state) {
 
 namespace {
 
-enum class TurnAxis : uint8_t { None, X, Y, Z };
+// The turns of the open rotation stage, and which of them the turn symbols change.
+struct StageTurns {
+  double x = 0, y = 0, z = 0;
+  Axis axis = Axis::None;
 
-// What "[" saves and "]" brings back.
+  double* Selected() { return axis == Axis::X ? &x : axis == Axis::Y ? &y : axis == Axis::Z ? &z : nullptr; }
+};
+
+// What "[" saves and "]" brings back in the main walk.
 struct BranchFrame {
-  Vec3 stepOrigin, position;
-  Vec3 lastTipX, lastTipY, lastTipZ;
-  Vec3 tipX, tipY, tipZ;
-  TurtleBox box;
-  double turnX, turnY, turnZ;
-  AxisLine axisZ, axisY, axisX;
-  double angle;
-  TurnAxis turnAxis;
-  int16_t stageCount;
-  bool firstStageStep;
-  double size;
-  Heading heading;
-  int16_t directionSign;
+  TurtlePose pose;
+  StageTurns turns;
+  int16_t stageCount = 0;
+  bool firstStageStep = true;
+  double angle = 0;
+  double size = 0;
 };
 
 constexpr std::array<double, 8> kRandomFactors = {1, -1, 0.75, -0.75, 0.5, -0.5, 0.25, -0.25};
 
 class Walker {
  public:
-  explicit Walker(WalkContext& c) : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), stack_(kMainBranches) {}
+  explicit Walker(WalkContext& c) : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), branches_(kMainBranches) {}
 
   // Walks text from its start, until its end or an i.
   WalkEnd Run(std::string& text) {
@@ -65,22 +65,15 @@ class Walker {
           SpaceStep(text, i);
           break;
         case 'X':
-          f_.heading = Heading::X;
-          break;
         case 'Y':
-          f_.heading = Heading::Y;
-          break;
         case 'Z':
-          f_.heading = Heading::Z;
+        case '$':
+          HeadingSymbol(c, f_);
           break;
         case 'P':
-          OpenStage('P', TurnAxis::Z);
-          break;
         case 'T':
-          OpenStage('T', TurnAxis::Y);
-          break;
         case 'D':
-          OpenStage('D', TurnAxis::X);
+          OpenStage(c);
           break;
         case '+':
         case '-':
@@ -91,9 +84,6 @@ class Walker {
         case '@':
         case '!':
           Turn(c);
-          break;
-        case '$':
-          f_.directionSign = static_cast<int16_t>(-f_.directionSign);
           break;
         case 'O':
           Restart();
@@ -181,14 +171,12 @@ class Walker {
     c_.view.CenterX = c_.settings.centreX;
     c_.view.CenterY = c_.settings.centreY;
     HomeFrame(f_, s_.Size);
-    turnX_ = turnY_ = turnZ_ = 0;
-    turnAxis_ = TurnAxis::None;
+    turns_ = {};
     f_.stageCount = 0;
     m_.stages[0] = {'n', 0, 0, 0};
     f_.firstStageStep = true;
     s_.ObjectCounter = 0;
-    depth_ = 0;
-    ignoredOpen_ = 0;
+    branches_.Clear();
     pastRange_ = 0;
     subSizeA_ = s_.Slot(SlotId::A).SubSize;
     subSizeB_ = s_.Slot(SlotId::B).SubSize;
@@ -241,11 +229,7 @@ class Walker {
   void Markers() {
     WalkSink& sink = c_.sink;
     sink.Mark({f_.stepOrigin, f_.position, 20, 20, 20});
-    if (s_.ShowAxes) {
-      sink.Mark({f_.position, f_.tipX, 0, 255, 0});
-      sink.Mark({f_.position, f_.tipY, 255, 0, 0});
-      sink.Mark({f_.position, f_.tipZ, 0, 0, 255});
-    }
+    if (s_.ShowAxes) MarkTips(sink, f_);
   }
 
   int KindOf(char symbol) const {
@@ -275,7 +259,7 @@ class Walker {
     if (symbol != 'F') {
       if (s_.DrawFrom <= s_.ObjectCounter && s_.ObjectCounter <= s_.DrawTo) {
         c_.sink.Object(
-            {symbol, KindOf(symbol), f_.stepOrigin, f_.position, f_.box, s_.Size, turnX_, turnY_, turnZ_, i, false});
+            {symbol, KindOf(symbol), f_.stepOrigin, f_.position, f_.box, s_.Size, turns_.x, turns_.y, turns_.z, i, false});
       } else if (s_.ObjectCounter > s_.DrawTo) {
         pastRange_ += 1;
       }
@@ -316,24 +300,11 @@ class Walker {
 
   // --- Turns and stages ------------------------------------------------------------------
 
-  double* SelectedTurn() {
-    switch (turnAxis_) {
-      case TurnAxis::X:
-        return &turnX_;
-      case TurnAxis::Y:
-        return &turnY_;
-      case TurnAxis::Z:
-        return &turnZ_;
-      default:
-        return nullptr;
-    }
-  }
-
   void StoreTurns() {
     RotationStage& st = m_.stages[f_.stageCount];
-    st.turnX = turnX_;
-    st.turnY = turnY_;
-    st.turnZ = turnZ_;
+    st.turnX = turns_.x;
+    st.turnY = turns_.y;
+    st.turnZ = turns_.z;
   }
 
   void Turn(char c) {
@@ -341,7 +312,7 @@ class Walker {
       const int k = std::min(static_cast<int>(c_.random.Next() * 8.0f) + 1, 8);
       m_.randomFactor = kRandomFactors[static_cast<size_t>(k - 1)];
     }
-    if (double* turn = SelectedTurn()) {
+    if (double* turn = turns_.Selected()) {
       double value = 0;
       if (c == '!') {
         *turn = -*turn;
@@ -352,7 +323,7 @@ class Walker {
     StoreTurns();
   }
 
-  void OpenStage(char letter, TurnAxis axis) {
+  void OpenStage(char letter) {
     if (f_.stageCount >= StageTable::kLast) {
       Note(saidStages_,
            " More than 1500 rotation stages open: further P, T and D are ignored until a ] closes "
@@ -360,9 +331,9 @@ class Walker {
       return;
     }
     ++f_.stageCount;
-    turnAxis_ = axis;
+    turns_.axis = StageAxis(letter);
     m_.stages[f_.stageCount].letter = letter;
-    *SelectedTurn() = 0;
+    *turns_.Selected() = 0;
     StoreTurns();
   }
 
@@ -378,16 +349,10 @@ class Walker {
   void AutoSizeChange() { ChangeSize(s_.Size + s_.Size / 100 * 25 * s_.AutoSizeDirection); }
 
   void OpenBranch() {
-    if (depth_ >= kMainBranches) {
-      ++ignoredOpen_;
+    if (!branches_.Open({f_.Pose(), turns_, f_.stageCount, f_.firstStageStep, s_.Angle, s_.Size})) {
       Note(saidBranches_, " More than 151 branches open: the [ beyond them and their ] are ignored.");
       return;
     }
-    stack_[static_cast<size_t>(depth_++)] = {
-        f_.stepOrigin,     f_.position, f_.lastTipX, f_.lastTipY,     f_.lastTipZ, f_.tipX,
-        f_.tipY,           f_.tipZ,     f_.box,      turnX_,          turnY_,      turnZ_,
-        f_.axisZ,          f_.axisY,    f_.axisX,    s_.Angle,        turnAxis_,   f_.stageCount,
-        f_.firstStageStep, s_.Size,     f_.heading,  f_.directionSign};
     m_.branchCount += 1;
     if (s_.AutoSize) AutoSizeChange();
     if (s_.AutoAngle) {
@@ -397,37 +362,22 @@ class Walker {
   }
 
   void CloseBranch(char next) {
-    if (ignoredOpen_ > 0) {
-      --ignoredOpen_;
-      return;
+    BranchFrame b;
+    switch (branches_.Close(b)) {
+      case BranchStack<BranchFrame>::Closed::IgnoredBranch:
+        return;
+      case BranchStack<BranchFrame>::Closed::NoneOpen:
+        Note(saidUnopened_, " A ] with no branch open is ignored.");
+        return;
+      case BranchStack<BranchFrame>::Closed::Restored:
+        break;
     }
-    if (depth_ == 0) {
-      Note(saidUnopened_, " A ] with no branch open is ignored.");
-      return;
-    }
-    const BranchFrame& b = stack_[static_cast<size_t>(--depth_)];
-    f_.stepOrigin = b.stepOrigin;
-    f_.position = b.position;
-    f_.lastTipX = b.lastTipX;
-    f_.lastTipY = b.lastTipY;
-    f_.lastTipZ = b.lastTipZ;
-    f_.tipX = b.tipX;
-    f_.tipY = b.tipY;
-    f_.tipZ = b.tipZ;
-    f_.box = b.box;
-    turnX_ = b.turnX;
-    turnY_ = b.turnY;
-    turnZ_ = b.turnZ;
-    f_.axisZ = b.axisZ;
-    f_.axisY = b.axisY;
-    f_.axisX = b.axisX;
-    s_.Angle = b.angle;
-    turnAxis_ = b.turnAxis;
+    f_.Pose() = b.pose;
+    turns_ = b.turns;
     f_.stageCount = b.stageCount;
     f_.firstStageStep = b.firstStageStep;
+    s_.Angle = b.angle;
     s_.Size = b.size;
-    f_.heading = b.heading;
-    f_.directionSign = b.directionSign;
     const bool objectFollows = next == 'a' || next == 'b' || next == 'c' || next == 'd' || next == 'e' || next == 'p';
     if (objectFollows && s_.AutoSize) AutoSizeChange();
   }
@@ -465,9 +415,9 @@ class Walker {
                        local,
                        f_,
                        m_.stages,
-                       turnX_,
-                       turnY_,
-                       turnZ_,
+                       turns_.x,
+                       turns_.y,
+                       turns_.z,
                        subCorrection_,
                        turn,
                        [this](const std::string& text) { Note(saidSubLimits_, text); }};
@@ -479,9 +429,7 @@ class Walker {
     }
     TranslateBox(f_.stepOrigin, f_.position, f_.box);
     if (turn.follows) {
-      const char stage = m_.stages[f_.stageCount].letter;
-      const AxisLine* line = stage == 'P' ? &f_.axisZ : stage == 'T' ? &f_.axisY : stage == 'D' ? &f_.axisX : nullptr;
-      if (line) {
+      if (const AxisLine* line = f_.Line(StageAxis(m_.stages[f_.stageCount].letter))) {
         const AxisLine about = *line;
         f_.tipX = RotateAboutAxis(about, f_.tipX, turn.degrees);
         f_.tipY = RotateAboutAxis(about, f_.tipY, turn.degrees);
@@ -499,11 +447,8 @@ class Walker {
   DesignState& s_;
   TurtleMemory& m_;
   TurtleFrame& f_;
-  double turnX_ = 0, turnY_ = 0, turnZ_ = 0;
-  TurnAxis turnAxis_ = TurnAxis::None;
-  std::vector<BranchFrame> stack_;
-  int depth_ = 0;
-  int ignoredOpen_ = 0;
+  StageTurns turns_;
+  BranchStack<BranchFrame> branches_;
   double pastRange_ = 0;  // objects numbered beyond TO
   double subSizeA_ = 0, subSizeB_ = 0;
   double subCorrection_ = 0;

@@ -1,7 +1,6 @@
 #include "turtle/subsystem_walk.h"
 
-#include <vector>
-
+#include "turtle/walk_core.h"
 #include "turtle/interpreter.h"
 
 namespace veltrin {
@@ -39,19 +38,6 @@ std::string ApplyStarRules(const std::string& text, char contextSymbol, const De
   return out;
 }
 
-namespace {
-
-struct SubFrame {
-  Vec3 stepOrigin, position;
-  Vec3 lastTipX, lastTipY, lastTipZ, tipX, tipY, tipZ;
-  TurtleBox box;
-  Heading heading;
-  AxisLine axisX, axisY, axisZ;  // the main walk's
-  int16_t directionSign;
-};
-
-}  // namespace
-
 SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& state) {
   TurtleFrame& main = w.main;
   // The copy's own turtle, starting where the main one stands.
@@ -65,9 +51,8 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& s
   f.directionSign = 1;
   sink.Mark({f.position, main.axisX.tip, 0, 255, 0});
 
-  std::vector<SubFrame> stack;
-  stack.reserve(kSubBranches);
-  int ignoredOpen = 0;
+  // The copy's axis lines are the main walk's, so the pose saved at a [ holds them too.
+  BranchStack<TurtlePose> branches(kSubBranches);
   double savedCorrection = 0;
   bool saidBranches = false, saidUnopened = false;
 
@@ -90,9 +75,7 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& s
         sink.Mark({main.axisX.base, main.axisX.tip, 120, 255, 120});
         sink.Mark({main.axisY.base, main.axisY.tip, 255, 120, 120});
         sink.Mark({main.axisZ.base, main.axisZ.tip, 120, 120, 255});
-        sink.Mark({f.position, f.tipX, 0, 255, 0});
-        sink.Mark({f.position, f.tipY, 255, 0, 0});
-        sink.Mark({f.position, f.tipZ, 0, 0, 255});
+        MarkTips(sink, f);
         if (c != 'F') {
           sink.Object({c,
                        w.kinds[c == 'a'   ? 0
@@ -105,59 +88,35 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& s
         break;
       }
       case 'X':
-        f.heading = Heading::X;
-        break;
       case 'Y':
-        f.heading = Heading::Y;
-        break;
       case 'Z':
-        f.heading = Heading::Z;
-        break;
       case '$':
-        f.directionSign = static_cast<int16_t>(-f.directionSign);
+        HeadingSymbol(c, f);
         break;
       case '[':
-        if (stack.size() >= static_cast<size_t>(kSubBranches)) {
-          ++ignoredOpen;
+        if (!branches.Open(f.Pose())) {
           if (!saidBranches && w.note)
             w.note(" More than 51 branches open in a sub-system: the [ beyond them and their ] are ignored.");
           saidBranches = true;
           break;
         }
-        stack.push_back({f.stepOrigin, f.position, f.lastTipX, f.lastTipY, f.lastTipZ, f.tipX, f.tipY, f.tipZ, f.box,
-                         f.heading, main.axisX, main.axisY, main.axisZ, f.directionSign});
         savedCorrection = w.subCorrection;
         break;
-      case ']':
-        if (ignoredOpen > 0) {
-          --ignoredOpen;
-          break;
-        }
-        if (stack.empty()) {
+      case ']': {
+        TurtlePose saved;
+        const auto closed = branches.Close(saved);
+        if (closed == BranchStack<TurtlePose>::Closed::NoneOpen) {
           if (!saidUnopened && w.note) w.note(" A ] with no branch open in a sub-system is ignored.");
           saidUnopened = true;
-          break;
         }
+        if (closed != BranchStack<TurtlePose>::Closed::Restored) break;
         w.subCorrection = savedCorrection;
-        {
-          const SubFrame& b = stack.back();
-          f.stepOrigin = b.stepOrigin;
-          f.position = b.position;
-          f.lastTipX = b.lastTipX;
-          f.lastTipY = b.lastTipY;
-          f.lastTipZ = b.lastTipZ;
-          f.tipX = b.tipX;
-          f.tipY = b.tipY;
-          f.tipZ = b.tipZ;
-          f.box = b.box;
-          f.heading = b.heading;
-          main.axisX = f.axisX = b.axisX;
-          main.axisY = f.axisY = b.axisY;
-          main.axisZ = f.axisZ = b.axisZ;
-          f.directionSign = b.directionSign;
-        }
-        stack.pop_back();
+        f.Pose() = saved;
+        main.axisX = f.axisX;
+        main.axisY = f.axisY;
+        main.axisZ = f.axisZ;
         break;
+      }
       default:
         break;
     }
