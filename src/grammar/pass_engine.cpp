@@ -278,13 +278,19 @@ bool PlanFromHistogram(const std::string& in, const Table& t, Outcome& o) {
 // The writing loop. Runs of symbols that are copied unchanged move in one piece; every other
 // symbol that needs no choice moves its replacement with one copy of Width bytes (0: an exact
 // copy, for replacements longer than the widest move).
+// False when the watch stopped it.
 template <size_t Width>
-void WriteLoop(const std::string& in, const Table& t, Writer& w, const char* arena) {
+bool WriteLoop(const std::string& in, const Table& t, Writer& w, const char* arena, const PassWatch& watch) {
   const auto* s = reinterpret_cast<const unsigned char*>(in.data());
   const size_t n = in.size();
   char* out = w.out();
   size_t p = 0;
+  size_t ask = PassWatch::kBlock;
   while (p < n) {
+    if (p >= ask) {
+      if (watch.Stop()) return false;
+      ask = p + PassWatch::kBlock;
+    }
     size_t q = p;
     while (q < n && t.copied[s[q]]) ++q;
     if (q > p) {
@@ -315,17 +321,24 @@ void WriteLoop(const std::string& in, const Table& t, Writer& w, const char* are
     ++p;
   }
   w.out() = out;
+  return true;
 }
 
 }  // namespace
 
-Outcome Plan(const std::string& in, const Table& t, RandomHooks& hooks, size_t limit) {
+Outcome Plan(const std::string& in, const Table& t, RandomHooks& hooks, size_t limit, const PassWatch& watch) {
   Outcome o;
   if (!PlanFromHistogram(in, t, o)) {
     o = Outcome{};
     Planner planner(t, hooks, o, limit);
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
-    for (size_t p = 0; p < in.size() && !o.overLimit; ++p) Step(t, s, in.size(), p, planner);
+    for (size_t p = 0; p < in.size() && !o.overLimit; ++p) {
+      if (p % PassWatch::kBlock == PassWatch::kBlock - 1 && watch.Stop()) {
+        o.cancelled = true;
+        return o;
+      }
+      Step(t, s, in.size(), p, planner);
+    }
   }
   if (o.length > limit) o.overLimit = true;
   return o;
@@ -350,21 +363,23 @@ void SizeOutput(std::string& out, size_t n) {
 
 }  // namespace
 
-std::string Write(const std::string& in, const Table& t, const Outcome& o, const std::string& lastR,
-                  const std::string& lastS) {
+std::optional<std::string> Write(const std::string& in, const Table& t, const Outcome& o, const std::string& lastR,
+                                 const std::string& lastS, const PassWatch& watch) {
   std::string out;
   SizeOutput(out, o.length + Table::kPad);
   const char* arena = t.arena();
   Writer writer(t, o, out.data(), lastR, lastS, arena);
+  bool done = false;
   if (t.maxSimpleLength <= 16) {
-    WriteLoop<16>(in, t, writer, arena);
+    done = WriteLoop<16>(in, t, writer, arena, watch);
   } else if (t.maxSimpleLength <= 32) {
-    WriteLoop<32>(in, t, writer, arena);
+    done = WriteLoop<32>(in, t, writer, arena, watch);
   } else if (t.maxSimpleLength <= Table::kPad) {
-    WriteLoop<Table::kPad>(in, t, writer, arena);
+    done = WriteLoop<Table::kPad>(in, t, writer, arena, watch);
   } else {
-    WriteLoop<0>(in, t, writer, arena);
+    done = WriteLoop<0>(in, t, writer, arena, watch);
   }
+  if (!done) return std::nullopt;
   out.resize(o.length);
   return out;
 }

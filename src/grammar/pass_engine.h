@@ -8,10 +8,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/progress.h"
 #include "grammar/design_state.h"
 
 namespace veltrin::pass {
@@ -110,6 +112,15 @@ class RandomHooks {
   virtual float Next() = 0;
 };
 
+// Asked between blocks of a long pass whether to go on: the observer's Continue with the units
+// of its phase done so far.
+struct PassWatch {
+  ProgressObserver* observer = nullptr;
+  uint64_t done = 0;
+  static constexpr size_t kBlock = size_t{1} << 20;  // symbols between two questions
+  bool Stop() const { return observer && !observer->Continue(done); }
+};
+
 struct Outcome {
   size_t length = 0;
   bool overLimit = false;
@@ -117,11 +128,13 @@ struct Outcome {
   std::vector<std::string> randoms;  // R, S and W strings in the order they were made
   std::vector<bool> choices;         // stochastic choices in order, true for the standard rule
   long lastContext = -1;             // position of the last context rewrite of the pass
+  bool cancelled = false;            // the watch asked to stop; nothing else is valid
 };
 
-Outcome Plan(const std::string& in, const Table& table, RandomHooks& hooks, size_t limit);
-// lastR and lastS: the R and S strings as they were before the planning run.
-std::string Write(const std::string& in, const Table& table, const Outcome& outcome, const std::string& lastR,
-                  const std::string& lastS);
+Outcome Plan(const std::string& in, const Table& table, RandomHooks& hooks, size_t limit, const PassWatch& watch = {});
+// lastR and lastS: the R and S strings as they were before the planning run. Nothing when the
+// watch asked to stop.
+std::optional<std::string> Write(const std::string& in, const Table& table, const Outcome& outcome,
+                                 const std::string& lastR, const std::string& lastS, const PassWatch& watch = {});
 
 }  // namespace veltrin::pass

@@ -120,15 +120,24 @@ void Rewriter::SayLastContext(const std::string& old, size_t p, int pass) {
 bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table& table, int pass) {
   Hooks hooks(*this, state_, random_);
   const std::string lastR = state_.LastRandomR, lastS = state_.LastRandomS;
-  pass::Outcome o = pass::Plan(text, table, hooks, limit_);
+  const pass::PassWatch watch{observer_, static_cast<uint64_t>(pass < 0 ? 0 : pass)};
+  pass::Outcome o = pass::Plan(text, table, hooks, limit_, watch);
+  if (o.cancelled) {
+    cancelled_ = true;
+    return false;
+  }
   if (o.overLimit) {
     strip_.EndLine();
     strip_.PrintLine(LimitMessage(pass));
     return false;
   }
-  std::string out = pass::Write(text, table, o, lastR, lastS);
+  std::optional<std::string> out = pass::Write(text, table, o, lastR, lastS, watch);
+  if (!out) {
+    cancelled_ = true;
+    return false;
+  }
   if (o.lastContext >= 0) SayLastContext(text, static_cast<size_t>(o.lastContext), pass);
-  text = std::move(out);
+  text = std::move(*out);
   hasFunctions = o.hasFunction;
   return true;
 }
@@ -202,11 +211,18 @@ pass::Table Rewriter::PassTable(ExpansionMode mode, int pass) const {
 Result<std::string> Rewriter::Expand(ExpansionMode mode) {
   using R = Result<std::string>;
   strip_.Clear();
+  const int lastPass = state_.LastPassIndex;
+  // Why a pass gave no string: the symbol limit, or the observer's cancel inside it.
+  auto failed = [&](int pass) {
+    if (!cancelled_) return R::Fail(LimitMessage(pass));
+    const std::string where = pass < 0 ? std::string("while replacing the functions")
+                                       : "during pass " + std::to_string(pass) + " of " + std::to_string(lastPass + 1);
+    return R::Fail(" The rewriting was cancelled " + where + "; the design is as it was.");
+  };
   std::string working = state_.Axiom;
   bool hasFunctions = pass::HasFunctionSymbols(working);
-  if (!RunPreprocess(working, hasFunctions, -1)) return R::Fail(LimitMessage(-1));
+  if (!RunPreprocess(working, hasFunctions, -1)) return failed(-1);
 
-  const int lastPass = state_.LastPassIndex;
   if (observer_) observer_->Phase("Rewriting", static_cast<uint64_t>(lastPass + 1));
   for (int pass = 0; pass <= lastPass; ++pass) {
     if (observer_ && !observer_->Continue(static_cast<uint64_t>(pass))) {
@@ -214,12 +230,12 @@ Result<std::string> Rewriter::Expand(ExpansionMode mode) {
       return R::Fail(" The rewriting was cancelled before pass " + std::to_string(pass) + " of " +
                      std::to_string(lastPass + 1) + "; the design is as it was.");
     }
-    if (!RunPreprocess(working, hasFunctions, pass)) return R::Fail(LimitMessage(pass));
-    if (!RunTable(working, hasFunctions, PassTable(mode, pass), pass)) return R::Fail(LimitMessage(pass));
+    if (!RunPreprocess(working, hasFunctions, pass)) return failed(pass);
+    if (!RunTable(working, hasFunctions, PassTable(mode, pass), pass)) return failed(pass);
     strip_.Print(PrintedNumber(pass) + " ");
   }
 
-  if (!RunPreprocess(working, hasFunctions, -1)) return R::Fail(LimitMessage(-1));
+  if (!RunPreprocess(working, hasFunctions, -1)) return failed(-1);
   strip_.Print(mode == ExpansionMode::Deterministic ? "   String size: " : "String size: ");
   strip_.Print(PrintedNumber(static_cast<double>(working.size())));
   strip_.Print(" tokens. ");

@@ -76,8 +76,8 @@ class Rewriter {
   // How many random strings had their length parameter cut to 20.
   int LengthCuts() const { return lengthCuts_; }
 
-  // Reports each pass to observer, which may stop the run between passes; a stopped run
-  // fails with a message that says so.
+  // Reports each pass to observer, which may stop the run between passes or between blocks of
+  // a long pass; a stopped run fails with a message that says so.
   void WatchWith(ProgressObserver* observer) { observer_ = observer; }
   bool Cancelled() const { return cancelled_; }
 

@@ -32,7 +32,7 @@ int64_t GridIndex(double v, double side) {
 
 }  // namespace
 
-IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s) {
+IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s, ProgressObserver* progress) {
   IntersectionResult result;
   n = std::min(n, cells.size());
   const double g = s / 3;
@@ -72,7 +72,13 @@ IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s) {
   for (size_t p = 0; p < places.size(); ++p) {
     grid[{GridIndex(places[p].x, g), GridIndex(places[p].y, g), GridIndex(places[p].z, g)}].push_back(p);
   }
+  ProgressGate gate(progress, 256);
+  gate.Phase("Checking intersections", places.size());
   for (size_t p = 0; p < places.size(); ++p) {
+    if (gate.Cancelled(p)) {
+      result.cancelled = true;
+      return result;
+    }
     Place& a = places[p];
     const Key k{GridIndex(a.x, g), GridIndex(a.y, g), GridIndex(a.z, g)};
     for (int64_t dx = -1; dx <= 1; ++dx) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "turtle/cell_buffer.h"
 
 namespace veltrin {
@@ -20,11 +21,13 @@ struct IntersectionResult {
   uint64_t count = 0;  // all the entries the rule gives, kept or not
   // The string positions of every close object (each once), for turning them into F.
   std::vector<int32_t> closePositions;
+  bool cancelled = false;  // the observer stopped the check; no cell was marked
 };
 
 // Cells 0..n-1 against each other; marks the close ones. Runs in about linear time with a grid
-// of cells of side s / 3, grouping objects that share one place.
-IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s);
+// of cells of side s / 3, grouping objects that share one place (a crowd of distinct places in
+// one grid cell costs its square, so the progress observer may stop the check).
+IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s, ProgressObserver* progress = nullptr);
 
 // The listing of cells from..to as the Data window shows it (CR LF line ends).
 std::string ListCellsText(const CellBuffer& cells, int from, int to);

@@ -10,7 +10,14 @@ Status Studio::checkIntersections() {
   messages.Clear();
   messages.PrintLine(state.SystemString);
   const double s = state.Size;
-  intersections = FindIntersections(cells, RecordedCells(state), s);
+  IntersectionResult found = FindIntersections(cells, RecordedCells(state), s, watcher);
+  if (found.cancelled) {
+    const std::string said = " The intersection check was cancelled; nothing was changed.";
+    messages.BreakLine();
+    messages.PrintLine(said);
+    return Status::Fail(said);
+  }
+  intersections = std::move(found);
   std::string line = "  Intersecciones: " + PrintedNumber(static_cast<double>(intersections.count)) + " Objects: ";
   for (int32_t p : intersections.listed) line += PrintedNumber(p) + " ";
   messages.Print(line);

@@ -104,10 +104,8 @@ class Walker {
           BackToBaseSize();
           break;
         case 'A':
-          SubSystem('A', text, i);
-          break;
         case 'B':
-          SubSystem('B', text, i);
+          if (!SubSystem(c, text, i)) return {WalkEnd::Kind::Cancelled, {}, i};
           break;
         case 'i':
           // The walk waits here; the files stay open until it goes on or stops.
@@ -394,7 +392,8 @@ class Walker {
 
   // --- Sub-systems -----------------------------------------------------------------------
 
-  void SubSystem(char letter, const std::string& text, size_t i) {
+  // False when the progress observer stopped the copy.
+  bool SubSystem(char letter, const std::string& text, size_t i) {
     const SubSystemSlot& slot = s_.Slot(letter == 'A' ? SlotId::A : SlotId::B);
     const double local = letter == 'A' ? subSizeA_ : subSizeB_;
     const double other = letter == 'A' ? subSizeB_ : subSizeA_;
@@ -420,8 +419,11 @@ class Walker {
                        turns_.z,
                        subCorrection_,
                        turn,
-                       [this](const std::string& text) { Note(saidSubLimits_, text); }};
+                       [this](const std::string& text) { Note(saidSubLimits_, text); },
+                       c_.progress,
+                       i};
     const SubSystemEnd end = InterpretSubSystem(walk, c_.sink, s_);
+    if (end.cancelled) return false;
 
     f_.position = end.lastPosition;
     for (Vec3* p : {&f_.tipX, &f_.tipY, &f_.tipZ, &f_.lastTipX, &f_.lastTipY, &f_.lastTipZ}) {
@@ -441,6 +443,7 @@ class Walker {
     f_.stepCorrection = (slot.SubSize - s_.Size) / 2;
     m_.contextSymbol = letter;
     subCorrection_ = 0;
+    return true;
   }
 
   WalkContext& c_;

@@ -57,6 +57,7 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& s
   bool saidBranches = false, saidUnopened = false;
 
   for (size_t j = 1; j <= w.text.size(); ++j) {
+    if (j % 65536 == 0 && w.progress && !w.progress->Continue(w.done)) return {f.position, f.stepOrigin, true};
     const char c = w.text[j - 1];
     switch (c) {
       case 'a':

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/progress.h"
 #include "grammar/design_state.h"
 #include "turtle/geometry.h"
 #include "turtle/walk_sink.h"
@@ -28,11 +29,14 @@ struct SubSystemWalk {
   double& subCorrection;
   FrameTurn turnBefore;                          // the turn in front of A or B
   std::function<void(const std::string&)> note;  // says a limit once (more than 51 branches, a stray ])
+  ProgressObserver* progress = nullptr;           // asked every 65536 symbols of a long copy
+  uint64_t done = 0;                              // the main walk's position, for the observer
 };
 
 struct SubSystemEnd {
   Vec3 lastPosition;
   Vec3 lastStepOrigin;
+  bool cancelled = false;  // the observer stopped the copy part way
 };
 
 // Walks the copy and draws its objects; no cell is recorded and nothing is counted.

@@ -61,6 +61,30 @@ TEST(Intersections, ManyCloseObjectsKeepTheListWithinItsSize) {
   EXPECT_TRUE(FindIntersections(cells, 100, NAN).listed.empty());
 }
 
+TEST(Intersections, ACrowdOfDistinctPlacesCanBeCancelledWithNothingMarked) {
+  // 20000 distinct places inside one grid cell: every pair is compared, so the check asks its
+  // observer every 256 places and stops at the first refusal before marking anything.
+  struct StopAt : ProgressObserver {
+    int allowed;
+    std::vector<uint64_t> asked;
+    explicit StopAt(int a) : allowed(a) {}
+    void Phase(std::string_view, uint64_t) override {}
+    bool Continue(uint64_t done) override {
+      asked.push_back(done);
+      return allowed-- > 0;
+    }
+  } stop(2);
+  CellBuffer cells;
+  const size_t n = 20000;
+  for (size_t i = 0; i < n; ++i) cells[i] = {i * 1e-4, 0, 0, 0, static_cast<int32_t>(i + 1)};
+  const CellBuffer before = cells;
+  IntersectionResult got = FindIntersections(cells, n, 50, &stop);
+  EXPECT_TRUE(got.cancelled);
+  EXPECT_EQ(stop.asked, (std::vector<uint64_t>{0, 256, 512}));
+  EXPECT_TRUE(got.listed.empty());
+  EXPECT_TRUE(cells == before);
+}
+
 TEST(Listing, CellsAsTheDataWindowShowsThem) {
   CellBuffer cells;
   cells[0] = {50, 0, 0, 0, 1};

@@ -87,6 +87,37 @@ TEST_F(Cancel, ACancelAtAnyCheckLeavesEverythingAsItWas) {
   EXPECT_NE(File(s.home.Root() / "PruebaSTL.STL"), stl);
 }
 
+TEST_F(Cancel, ALongPassStopsBetweenBlocksOfSymbols) {
+  // Eight a for every a, eight passes: the last pass reads 8^7 symbols and asks again after
+  // every block of 2^20 of them, so a cancel need not wait for the pass to end.
+  s.grammar.TextAxioma = "a";
+  for (auto& rule : s.grammar.TextA) rule = "aaaaaaaa";
+  ASSERT_TRUE(s.launchSystem().ok());
+  s.setIterationsBar(8);
+  const DesignState design = s.state;
+  CancelAfter cancel(8);  // one check before each pass, then the first inside the last one
+  s.watcher = &cancel;
+  Status pressed = s.pressDeterministic();
+  s.watcher = nullptr;
+  ASSERT_FALSE(pressed.ok());
+  EXPECT_EQ(pressed.error(), " The rewriting was cancelled during pass 7 of 8; the design is as it was.");
+  EXPECT_EQ(cancel.checks, 9);
+  EXPECT_TRUE(s.state == design);
+}
+
+TEST_F(Cancel, ALongSubSystemCopyStopsPartWay) {
+  s.grammar.TextAxioma = "aA";
+  ASSERT_TRUE(s.launchSystem().ok());
+  s.state.Slot(SlotId::A).SubSystemString = std::string(200000, 'F');
+  CancelAfter cancel(1);  // the walk's own check at symbol 1, then the copy's after 65536 symbols
+  s.watcher = &cancel;
+  Status walked = s.pressDeterministic();
+  s.watcher = nullptr;
+  ASSERT_FALSE(walked.ok());
+  EXPECT_NE(walked.error().find("walk was cancelled before symbol 2 of 2"), std::string::npos) << walked.error();
+  EXPECT_EQ(cancel.checks, 2);
+}
+
 TEST_F(Cancel, ACancelWhileAWalkWaitsAtIPutsThePressBack) {
   s.grammar.TextAxioma = "aia";
   ASSERT_TRUE(s.launchSystem().ok());
