@@ -4,10 +4,6 @@
 
 namespace veltrin {
 
-bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 TurtleBox AxisAlignedBox(const Vec3& c, double side) {
   const double h = side / 2;
   return {Vec3{c.x - h, c.y - h, c.z + h}, Vec3{c.x + h, c.y - h, c.z + h}, Vec3{c.x + h, c.y + h, c.z + h},

@@ -2,6 +2,9 @@
 // Points and boxes in the design's space, shared by the walk, the drawing and the writers.
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace veltrin {
 
@@ -22,7 +25,16 @@ inline Vec3 operator*(double k, const Vec3& a) {
 inline bool operator==(const Vec3& a, const Vec3& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
 }
-bool IsFinite(const Vec3& v);
+// Equal bit for bit (so -0 differs from 0 and a NaN can equal itself): a safe key for
+// remembering what was worked out from a point.
+inline bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+         std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y) &&
+         std::bit_cast<uint64_t>(a.z) == std::bit_cast<uint64_t>(b.z);
+}
+inline bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A line through base and tip; turns about it follow the right-hand rule, thumb from base to tip.
 struct AxisLine {

@@ -11,7 +11,9 @@ void CanvasPainter::Mark(const StepMark& m) {
 void CanvasPainter::DrawSegment(const Vec3& start, const Vec3& end, int r, int g, int b) {
   const ScreenPoint e = Project(end);
   surface_.DrawCircle(e.x, e.y, 3, ClampRgb(r, g, b + 20));
-  const ScreenPoint s = Project(start);
+  const ScreenPoint s = SameBits(start, lastEnd_) ? lastEndOnScreen_ : Project(start);
+  lastEnd_ = end;
+  lastEndOnScreen_ = e;
   surface_.DrawLine(s.x, s.y, e.x, e.y, ClampRgb(r, g, b));
 }
 

@@ -2,6 +2,8 @@
 // The canvas painter: the walk's marks and placed objects drawn on the drawing surface
 // through the one projection, each kind by its rasterizer.
 
+#include <cmath>
+
 #include "common/view.h"
 #include "export/image_lift.h"
 #include "grammar/design_state.h"
@@ -32,6 +34,10 @@ class CanvasPainter final : public WalkSink {
   const ViewSettings& view_;
   DrawingSurface& surface_;
   const ImageLift& lift_;
+  // A step starts where the last one ended: the end of the last segment, projected, is kept
+  // for the start of the next (the same point bit for bit gives the same screen point).
+  Vec3 lastEnd_{std::nan(""), 0, 0};
+  ScreenPoint lastEndOnScreen_{};
 };
 
 }  // namespace veltrin

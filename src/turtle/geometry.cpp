@@ -1,6 +1,8 @@
 #include "turtle/geometry.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace veltrin {
 
@@ -15,6 +17,22 @@ double Dot(const Vec3& a, const Vec3& b) {
 }
 
 const AxisLine* StageLine(const TurtleFrame& f, char letter) { return f.Line(StageAxis(letter)); }
+
+inline Vec3 Move(Heading heading, const Vec3& p, double d) {
+  Vec3 r = p;
+  switch (heading) {
+    case Heading::X:
+      r.x += d;
+      break;
+    case Heading::Y:
+      r.y += d;
+      break;
+    case Heading::Z:
+      r.z += d;
+      break;
+  }
+  return IsFinite(r) ? r : p;
+}
 
 void ReAim(TurtleFrame& f) {
   f.axisX = {f.position, f.tipX};
@@ -37,18 +55,52 @@ void HomeFrame(TurtleFrame& f, double s) {
 
 namespace {
 
+bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// The last axis direction and angle a rotation was set up for: a walk turns by the same angle
+// about axes that only move along, so most set-ups repeat the last one bit for bit and can take
+// its unit vector, cosine and sine without working them out again.
+struct RotationMemo {
+  Vec3 axis{std::nan(""), 0, 0};
+  Vec3 unit;
+  bool axisValid = false;
+  // The turns of a walk take few distinct values (multiples of its angles), so a small table
+  // indexed by the angle's bits holds them.
+  struct Angle {
+    double degrees = std::nan("");
+    double cos = 1, sin = 0;
+  };
+  std::array<Angle, 64> angles;
+  static size_t Slot(double degrees) {
+    const uint64_t bits = std::bit_cast<uint64_t>(degrees);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 58);
+  }
+};
+thread_local RotationMemo memo;
+
 // One turn about a line, set up once and applied to any number of points.
 class Rotation {
  public:
   Rotation(const AxisLine& line, double degrees) : base_(line.base) {
     const Vec3 axis = line.tip - line.base;
-    const double length = std::sqrt(Dot(axis, axis));
-    valid_ = length > 0 && std::isfinite(length) && std::isfinite(degrees);
+    if (!SameBits(axis, memo.axis)) {
+      const double length = std::sqrt(Dot(axis, axis));
+      memo.axis = axis;
+      memo.axisValid = length > 0 && std::isfinite(length);
+      if (memo.axisValid) memo.unit = (1 / length) * axis;
+    }
+    valid_ = memo.axisValid && std::isfinite(degrees);
     if (!valid_) return;
-    u_ = (1 / length) * axis;
-    const double theta = degrees * kPi / 180;
-    cos_ = std::cos(theta);
-    sin_ = std::sin(theta);
+    u_ = memo.unit;
+    RotationMemo::Angle* angle = &memo.angles[RotationMemo::Slot(degrees)];
+    if (!SameBits(degrees, angle->degrees)) {
+      const double theta = degrees * kPi / 180;
+      *angle = {degrees, std::cos(theta), std::sin(theta)};
+    }
+    cos_ = angle->cos;
+    sin_ = angle->sin;
   }
   Vec3 operator()(const Vec3& p) const {
     if (!valid_) return p;
@@ -87,23 +139,11 @@ void TranslateBox(const Vec3& from, const Vec3& to, TurtleBox& box) {
 }
 
 Vec3 MoveAlongHeading(Heading heading, const Vec3& p, double d) {
-  Vec3 r = p;
-  switch (heading) {
-    case Heading::X:
-      r.x += d;
-      break;
-    case Heading::Y:
-      r.y += d;
-      break;
-    case Heading::Z:
-      r.z += d;
-      break;
-  }
-  return IsFinite(r) ? r : p;
+  return Move(heading, p, d);
 }
 
 void ShiftBoxAlongHeading(Heading heading, TurtleBox& box, double length) {
-  for (Vec3& c : box) c = MoveAlongHeading(heading, c, length);
+  for (Vec3& c : box) c = Move(heading, c, length);
 }
 
 bool HeadingSymbol(char c, TurtlePose& pose) {
@@ -186,10 +226,10 @@ void TakeStep(TurtleFrame& f, double L, const StageTable& stages, const FrameTur
   const double d = (f.stepCorrection + L) * f.directionSign;
   if (f.stageCount == 0 || (f.stageCount == 1 && f.firstStageStep)) {
     // Cases A and B: carry the frame along the heading.
-    f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
-    f.tipX = MoveAlongHeading(f.heading, f.lastTipX, d);
-    f.tipY = MoveAlongHeading(f.heading, f.lastTipY, d);
-    f.tipZ = MoveAlongHeading(f.heading, f.lastTipZ, d);
+    f.position = Move(f.heading, f.stepOrigin, d);
+    f.tipX = Move(f.heading, f.lastTipX, d);
+    f.tipY = Move(f.heading, f.lastTipY, d);
+    f.tipZ = Move(f.heading, f.lastTipZ, d);
     ShiftBoxAlongHeading(f.heading, f.box, d);
     if (f.stageCount == 0) {
       const double h = std::isfinite(L) ? L / 2 : 0;
@@ -215,16 +255,16 @@ void TakeStep(TurtleFrame& f, double L, const StageTable& stages, const FrameTur
   if (f.stageCount == 1) {
     // Case C: the direction follows the stage's whole turn; the frame turns only by the turn
     // characters found right before the step.
-    f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
+    f.position = Move(f.heading, f.stepOrigin, d);
     const RotationStage& stage = stages[1];
     const AxisLine* line = StageLine(f, stage.letter);
     const double t = frameTurn.degrees;
     if (!frameTurn.follows) {
-      if (line) f.position = RotateAboutAxis(*line, f.position, stage.Turn());
+      if (line) f.position = Rotation(*line, stage.Turn())(f.position);
     } else {
       if (line) {
         const AxisLine about = *line;
-        f.position = RotateAboutAxis(about, f.position, stage.Turn());
+        f.position = Rotation(about, stage.Turn())(f.position);
         const Rotation frameTurn(about, t);
         f.tipX = frameTurn(f.tipX);
         f.tipY = frameTurn(f.tipY);
@@ -242,7 +282,7 @@ void TakeStep(TurtleFrame& f, double L, const StageTable& stages, const FrameTur
 
   // Case D: rebuild the frame from the whole stage list, each stage turning about the axes as
   // the earlier ones left them.
-  f.position = MoveAlongHeading(f.heading, f.stepOrigin, d);
+  f.position = Move(f.heading, f.stepOrigin, d);
   const Vec3 o = f.stepOrigin;
   const double h = std::isfinite(L) ? L / 2 : 0;
   Vec3 wX = o + Vec3{h, 0, 0}, wY = o + Vec3{0, h, 0}, wZ = o + Vec3{0, 0, h};

@@ -347,10 +347,17 @@ class Walker {
   void AutoSizeChange() { ChangeSize(s_.Size + s_.Size / 100 * 25 * s_.AutoSizeDirection); }
 
   void OpenBranch() {
-    if (!branches_.Open({f_.Pose(), turns_, f_.stageCount, f_.firstStageStep, s_.Angle, s_.Size})) {
+    BranchFrame* saved = branches_.Open();
+    if (!saved) {
       Note(saidBranches_, " More than 151 branches open: the [ beyond them and their ] are ignored.");
       return;
     }
+    saved->pose = f_.Pose();
+    saved->turns = turns_;
+    saved->stageCount = f_.stageCount;
+    saved->firstStageStep = f_.firstStageStep;
+    saved->angle = s_.Angle;
+    saved->size = s_.Size;
     m_.branchCount += 1;
     if (s_.AutoSize) AutoSizeChange();
     if (s_.AutoAngle) {
@@ -360,16 +367,13 @@ class Walker {
   }
 
   void CloseBranch(char next) {
-    BranchFrame b;
-    switch (branches_.Close(b)) {
-      case BranchStack<BranchFrame>::Closed::IgnoredBranch:
-        return;
-      case BranchStack<BranchFrame>::Closed::NoneOpen:
-        Note(saidUnopened_, " A ] with no branch open is ignored.");
-        return;
-      case BranchStack<BranchFrame>::Closed::Restored:
-        break;
+    BranchStack<BranchFrame>::Closed why{};
+    const BranchFrame* saved = branches_.Close(why);
+    if (!saved) {
+      if (why == BranchStack<BranchFrame>::Closed::NoneOpen) Note(saidUnopened_, " A ] with no branch open is ignored.");
+      return;
     }
+    const BranchFrame& b = *saved;
     f_.Pose() = b.pose;
     turns_ = b.turns;
     f_.stageCount = b.stageCount;

@@ -95,7 +95,9 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& s
         HeadingSymbol(c, f);
         break;
       case '[':
-        if (!branches.Open(f.Pose())) {
+        if (TurtlePose* saved = branches.Open()) {
+          *saved = f.Pose();
+        } else {
           if (!saidBranches && w.note)
             w.note(" More than 51 branches open in a sub-system: the [ beyond them and their ] are ignored.");
           saidBranches = true;
@@ -104,15 +106,16 @@ SubSystemEnd InterpretSubSystem(SubSystemWalk& w, WalkSink& sink, DesignState& s
         savedCorrection = w.subCorrection;
         break;
       case ']': {
-        TurtlePose saved;
-        const auto closed = branches.Close(saved);
-        if (closed == BranchStack<TurtlePose>::Closed::NoneOpen) {
-          if (!saidUnopened && w.note) w.note(" A ] with no branch open in a sub-system is ignored.");
-          saidUnopened = true;
+        BranchStack<TurtlePose>::Closed why{};
+        const TurtlePose* saved = branches.Close(why);
+        if (!saved) {
+          if (why == BranchStack<TurtlePose>::Closed::NoneOpen && !saidUnopened && w.note)
+            w.note(" A ] with no branch open in a sub-system is ignored.");
+          if (why == BranchStack<TurtlePose>::Closed::NoneOpen) saidUnopened = true;
+          break;
         }
-        if (closed != BranchStack<TurtlePose>::Closed::Restored) break;
         w.subCorrection = savedCorrection;
-        f.Pose() = saved;
+        f.Pose() = *saved;
         main.axisX = f.axisX;
         main.axisY = f.axisY;
         main.axisZ = f.axisZ;

@@ -15,39 +15,41 @@ namespace veltrin {
 template <class Saved>
 class BranchStack {
  public:
-  explicit BranchStack(size_t capacity) : capacity_(capacity) { entries_.reserve(capacity); }
+  explicit BranchStack(size_t capacity) : entries_(capacity) {}
 
-  // False when the stack is full and this [ is ignored.
-  bool Open(const Saved& saved) {
-    if (entries_.size() >= capacity_) {
+  // The slot a [ fills, or nullptr when the stack is full and this [ is ignored.
+  Saved* Open() {
+    if (depth_ >= entries_.size()) {
       ++ignoredOpen_;
-      return false;
+      return nullptr;
     }
-    entries_.push_back(saved);
-    return true;
+    return &entries_[depth_++];
   }
 
   enum class Closed { Restored, IgnoredBranch, NoneOpen };
-  // Takes the last saved frame off into out when there is one.
-  Closed Close(Saved& out) {
+  // The frame a ] brings back, valid until the next Open; nullptr when there is none (why).
+  const Saved* Close(Closed& why) {
     if (ignoredOpen_ > 0) {
       --ignoredOpen_;
-      return Closed::IgnoredBranch;
+      why = Closed::IgnoredBranch;
+      return nullptr;
     }
-    if (entries_.empty()) return Closed::NoneOpen;
-    out = entries_.back();
-    entries_.pop_back();
-    return Closed::Restored;
+    if (depth_ == 0) {
+      why = Closed::NoneOpen;
+      return nullptr;
+    }
+    why = Closed::Restored;
+    return &entries_[--depth_];
   }
 
   void Clear() {
-    entries_.clear();
+    depth_ = 0;
     ignoredOpen_ = 0;
   }
 
  private:
   std::vector<Saved> entries_;
-  size_t capacity_;
+  size_t depth_ = 0;
   size_t ignoredOpen_ = 0;
 };
 
