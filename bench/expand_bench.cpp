@@ -28,7 +28,13 @@ Grammar LongRules() {
   return {"long rules", std::string(3, 'a'), "a[+FFFFFFFFFFFFFFFFFFFFFFFF]X[-ffffffffffffffff]a", 20};
 }
 
-std::string ExpandOnce(const Grammar& g, MessageStrip& strip) {
+// A watcher that never cancels: what a front end's progress bar costs the rewriting.
+struct QuietWatcher : ProgressObserver {
+  void Phase(std::string_view, uint64_t) override {}
+  bool Continue(uint64_t) override { return true; }
+};
+
+std::string ExpandOnce(const Grammar& g, MessageStrip& strip, ProgressObserver* watcher = nullptr) {
   DesignState state;
   state.Axiom = g.axiom;
   state.RulesA.StandardRule.fill(g.ruleA);
@@ -36,6 +42,7 @@ std::string ExpandOnce(const Grammar& g, MessageStrip& strip) {
   RewriteSettings settings;
   RandomSource random;
   Rewriter rw(state, settings, random, strip);
+  rw.WatchWith(watcher);
   return *rw.Expand(ExpansionMode::Deterministic);
 }
 
@@ -44,11 +51,12 @@ size_t ResultSize(const Grammar& g) {
   return ExpandOnce(g, strip).size();
 }
 
-void Expand(benchmark::State& st, Grammar g) {
+void Expand(benchmark::State& st, Grammar g, bool watched = false) {
+  QuietWatcher watcher;
   size_t symbols = 0;
   for (auto _ : st) {
     MessageStrip strip;
-    std::string out = ExpandOnce(g, strip);
+    std::string out = ExpandOnce(g, strip, watched ? &watcher : nullptr);
     symbols = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -82,6 +90,7 @@ void MemcpyWarm(benchmark::State& st, Grammar g) {
 }
 
 BENCHMARK_CAPTURE(Expand, doubling, Doubling())->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Expand, doubling_watched, Doubling(), true)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(CopyString, doubling, Doubling())->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(MemcpyWarm, doubling, Doubling())->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(Expand, long_rules, LongRules())->Unit(benchmark::kMillisecond)->MinTime(2);
