@@ -45,4 +45,38 @@ void Studio::openProgress() {
   examples.Visible = examples.Enabled = false;
 }
 
+void Studio::showExamples() {
+  examples.Visible = examples.Enabled = true;
+  design.Visible = design.Enabled = false;
+  progress.Visible = progress.Enabled = false;
+}
+
+void Studio::showDesign() {
+  examples.Visible = examples.Enabled = false;
+  design.Visible = design.Enabled = true;
+}
+
+void Studio::chooseCanvasView() {
+  settleWait();
+  canvas.Visible = canvas.Enabled = true;
+  grammar.Visible = grammar.Enabled = false;
+  controls.Enabled = display.Enabled = examples.Enabled = design.Enabled = progress.Enabled = true;
+}
+
+void Studio::chooseGrammarView() {
+  settleWait();
+  canvas.Visible = canvas.Enabled = false;
+  controls.Enabled = display.Enabled = design.Enabled = examples.Enabled = progress.Enabled = false;
+  infoWindow.Enabled = false;
+  grammar.Visible = grammar.Enabled = true;
+}
+
+void Studio::setScratchVisible(bool shown) {
+  grammar.ScratchVisible = shown;
+}
+
+void Studio::chooseEuler() {
+  design.Label1 = " Euler angles on";
+}
+
 }  // namespace veltrin

@@ -13,6 +13,7 @@ Studio::Studio(StudioOptions options)
   display.Visible = display.Enabled = true;
   design.Visible = design.Enabled = true;
   canvas.Visible = canvas.Enabled = true;
+  notes.Visible = notes.Enabled = true;
   InitDesignState();
   refreshFileLists();
 }

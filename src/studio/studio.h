@@ -127,6 +127,12 @@ class Studio {
   void hideInfo();        // "Hide Info"
   void showData();        // "ShowData"
   void openProgress();    // "In Progress"
+  void showExamples();    // "Examples"
+  void showDesign();      // "Design"
+  void chooseCanvasView();   // Windows > "Canvas"
+  void chooseGrammarView();  // Windows > "Grammar"
+  void chooseEuler();        // Draw > "3D"
+  void setScratchVisible(bool shown);  // Tools > "Show Scratch", "Hide Scratch"
 
   // --- Node tools ---------------------------------------------------------------------------
   Status checkIntersections();  // "Controlar intersecciones"
@@ -191,6 +197,7 @@ class Studio {
   ImageWindow saveImage{{}, {".tga", ".bmp"}, {}, {}, {}, {}, false};
   WindowState infoWindow;  // FInfo
   WindowState examples;    // FEjemplos
+  NotesWindow notes;       // FNotas
   MainMenu menu;
 
   // Walks a copy of text as the rewriting buttons walk their string.

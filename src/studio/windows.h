@@ -204,6 +204,18 @@ struct ImageWindow : WindowState {
   bool operator==(const ImageWindow&) const = default;
 };
 
+// FNotas, "Notes - Notas": lines printed at start, a blank line between the groups.
+struct NotesWindow : WindowState {
+  std::vector<std::string> Lines = {
+      "The export to STL format function is now available. It generates a STL file of cubes, one for",
+      "every symbol, does'mnt matter which object you have selected for the symbol.",
+      "",
+      "Export to RhinoScript available (Fle --> Save RhinoScript Points or Lines).",
+      "Se pueden exportar datos a RhinoScript(Fle --> Save RhinoScript Points or Lines).",
+  };
+  bool operator==(const NotesWindow&) const = default;
+};
+
 enum class RewritingMode { Standard, Stochastic, Context };
 
 // The main window's menu marks.
