@@ -6,12 +6,16 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 ensure_packages "${VELTRIN_BUILD_PACKAGES[@]}"
-build_programs build veltrin-batch
 
 if [ "${1:-}" = "--batch" ]; then
   shift
+  build_programs build veltrin-batch
   exec "$VELTRIN_ROOT/build/src/veltrin-batch" "$@"
 fi
 
-echo "The studio window is not built yet. The command-line renderer is ready:"
-echo "  ./run.sh --batch --help"
+build_programs build veltrin veltrin-batch
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "There is no display to show the studio on; the command-line renderer needs none: ./run.sh --batch --help" >&2
+  exit 1
+fi
+exec "$VELTRIN_ROOT/build/src/veltrin" "$@"

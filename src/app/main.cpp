@@ -1,0 +1,27 @@
+// veltrin: the studio window.
+//   veltrin [--home DIR]   the home folder, else $VELTRIN_HOME, else ~/Veltrin
+
+#include <QApplication>
+#include <cstring>
+#include <iostream>
+
+#include "app/main_window.h"
+
+int main(int argc, char** argv) {
+  using namespace veltrin;
+  std::string chosen;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) chosen = argv[++i];
+  }
+  QApplication app(argc, argv);
+  StudioOptions options;
+  options.home = HomeFolder::Resolve(chosen);
+  Studio studio(options);
+  if (Status prepared = studio.home.Prepare(); !prepared.ok()) {
+    std::cerr << "veltrin: " << prepared.error() << "\n";
+    return 1;
+  }
+  ui::MainWindow window(studio);
+  window.showMaximized();
+  return QApplication::exec();
+}

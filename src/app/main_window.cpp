@@ -1,0 +1,279 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPalette>
+#include <QScreen>
+
+#include "ui/layout.h"
+
+namespace veltrin::ui {
+
+namespace {
+
+// A child window the user cannot move: it goes back to its place whenever it is dragged.
+class FixedSubWindow : public QMdiSubWindow {
+ public:
+  using QMdiSubWindow::QMdiSubWindow;
+  void Pin(const QRect& place) {
+    place_ = place;
+    setGeometry(place);
+  }
+
+ protected:
+  void moveEvent(QMoveEvent* event) override {
+    QMdiSubWindow::moveEvent(event);
+    if (place_.isValid() && event->pos() != place_.topLeft()) move(place_.topLeft());
+  }
+
+ private:
+  QRect place_;
+};
+
+const WindowState kNeverShown{};  // windows whose logic comes later stay hidden
+
+// The child windows placed at start, in the order they are created.
+struct ChildSpec {
+  const char* name;
+  const char* caption;  // nullptr: no caption bar
+  Place place;
+  bool movable;
+  bool closeBox;
+  const char* description;
+  std::function<WindowState*(Studio&)> state;
+};
+
+std::vector<ChildSpec> StartUpWindows() {
+  return {
+      {"FControls", "Controls", {0, 12600, 3560, 2700}, false, false, "iterations, size, decay and angle",
+       [](Studio& s) { return &s.controls; }},
+      {"FDisplay", "Display", {3560, 12600, 3250, 2700}, false, false, "the view, the origin and the drawn range",
+       [](Studio& s) { return &s.display; }},
+      {"FEjemplos", "Ejemplos", {7300, 12600, 2900, 2700}, false, false, "the examples palette",
+       [](Studio& s) { return &s.examples; }},
+      {"FDesign", "Design", {6800, 12600, 3400, 2700}, false, false, "starts the rewriting and answers the symbol i",
+       [](Studio& s) { return &s.design; }},
+      {"FProgress", "Edit", {6800, 12600, 3400, 2700}, false, false, "the node tools",
+       [](Studio& s) { return &s.progress; }},
+      {"FCanvas", nullptr, {0, 0, 10200, 12600}, false, false, "the drawing canvas",
+       [](Studio& s) { return &s.canvas; }},
+      {"FGrammar", "Grammar Design", {0, 0, 10200, 15300}, false, false, "the grammar: axiom, rules and objects",
+       [](Studio& s) { return &s.grammar; }},
+      {"FInfo", "Info", {0, 12600, 7300, 2700}, true, true, "the walk's listing",
+       [](Studio& s) { return &s.infoWindow; }},
+      {"FMessage", nullptr, {10200, 0, 4780, 15300}, false, false, "the message window", nullptr},
+      {"FData", "Data", {0, 12600, 6780, 2700}, false, true, "the cell listing", [](Studio& s) { return &s.data; }},
+      {"FNotas", "Notes - Notas", {0, 15300, 14535, 9765}, true, false, "notes on the exports",
+       [](Studio& s) { return &s.notes; }},
+      {"FExpand", "Edit Rule a", {330, 45, 4890, 11805}, true, false, "the stochastic rule editor",
+       [](Studio&) { return const_cast<WindowState*>(&kNeverShown); }},
+  };
+}
+
+// The menu bar. parent names the menu an item sits in (nullptr: the bar itself); an item
+// without action and without children does nothing.
+struct MenuSpec {
+  const char* name;
+  const char* caption;
+  const char* parent;
+  bool checkable;
+  std::function<void(Studio&)> action;
+};
+
+std::vector<MenuSpec> MenuItems() {
+  auto mode = [](RewritingMode m) { return [m](Studio& s) { s.chooseMode(m); }; };
+  return {
+      {"MFile", "File", nullptr, false, nullptr},
+      {"SLS", "Save LSystem string", "MFile", false, [](Studio& s) { (void)s.saveLSystemString(); }},
+      {"MLoadImg", "Load Image", "MFile", false, [](Studio& s) { s.openLoadImage(); }},
+      {"MSaveImg", "Save Image", "MFile", false, [](Studio& s) { s.openSaveImage(); }},
+      {"MSaveC", "Save Canvas", "MFile", false, [](Studio& s) { (void)s.saveCanvas(); }},
+      {"SNodes", "Save Nodes 1", "MFile", false, [](Studio& s) { (void)s.saveNodes(); }},
+      {"SNodes2", "Save STL Cubes", "MFile", false, [](Studio& s) { (void)s.saveStlCubes(); }},
+      {"SRhino", "Save RhinoScript Points", "MFile", false, [](Studio& s) { (void)s.saveRhinoPoints(); }},
+      {"RSLines", "Save RhinoScripts Lines", "MFile", false, [](Studio& s) { (void)s.saveRhinoLines(); }},
+      {"MModes", "Modes", nullptr, false, nullptr},
+      {"MStandard", "Standard", "MModes", true, mode(RewritingMode::Standard)},
+      {"MStocastic", "Stocastic", "MModes", true, mode(RewritingMode::Stochastic)},
+      {"MContext", "Context", "MModes", true, mode(RewritingMode::Context)},
+      {"Mangles", "Draw", "MModes", false, nullptr},
+      {"MNormal", "2D", "Mangles", true, nullptr},
+      {"MEuler", "3D", "Mangles", true, [](Studio& s) { s.chooseEuler(); }},
+      {"MROff", "Redraw Off", "Mangles", true, [](Studio& s) { s.redrawOff(); }},
+      {"MROn", "Redraw On", "Mangles", true, [](Studio& s) { s.redrawOn(); }},
+      {"MWin", "Windows", nullptr, false, nullptr},
+      {"MCanvas", "Canvas", "MWin", false, [](Studio& s) { s.chooseCanvasView(); }},
+      {"MGrammar", "Grammar", "MWin", false, [](Studio& s) { s.chooseGrammarView(); }},
+      {"MHF", "Hide Info", "MWin", false, [](Studio& s) { s.hideInfo(); }},
+      {"MSI", "Show Info", "MWin", false, [](Studio& s) { s.showInfo(); }},
+      {"MSData", "ShowData", "MWin", false, [](Studio& s) { s.showData(); }},
+      {"MTools", "Tools", nullptr, false, nullptr},
+      {"MShowS", "Show Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(true); }},
+      {"MHideS", "Hide Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(false); }},
+      {"MShowImg", "Show Image", "MTools", false, [](Studio& s) { s.showInputImage(); }},
+      {"MEjemplos", "Examples", "MTools", false, [](Studio& s) { s.showExamples(); }},
+      {"MDesign", "Design", "MTools", false, [](Studio& s) { s.showDesign(); }},
+      {"MProgress", "In Progress", "MTools", false, [](Studio& s) { s.openProgress(); }},
+      {"MHelp", "Help", nullptr, false, nullptr},
+      {"MQuick", "Quick overview", "MHelp", false, nullptr},
+      {"MGramhelp", "The grammar window", "MHelp", false, nullptr},
+      {"MOverw", "Overview", "MGramhelp", false, nullptr},
+      {"MSub", "SubSystems", "MGramhelp", false, nullptr},
+      {"MRules", "Rules", "MGramhelp", false, nullptr},
+      {"MControls", "Controls and display", "MGramhelp", false, nullptr},
+      {"Mobjects", "2D/3D Objects", "MGramhelp", false, nullptr},
+      {"MTips", "Tips and tricks", "MHelp", false, nullptr},
+      {"Mdg", "Design with grammars", "MTips", false, nullptr},
+      {"MHow", "How to", "MTips", false, nullptr},
+      {"Mcm", "Common mistakes", "MTips", false, nullptr},
+      {"Map", "Avoiding problems", "MTips", false, nullptr},
+      {"MW", "Warnings or problems", "MTips", false, nullptr},
+  };
+}
+
+bool HasChildren(const std::vector<MenuSpec>& items, const char* name) {
+  for (const MenuSpec& m : items) {
+    if (m.parent && QString(m.parent) == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), studio_(studio) {
+  setObjectName("MDILSystem");
+  setWindowTitle("Veltrin 2.4");
+  setAccessibleName("Veltrin 2.4");
+  setAccessibleDescription("the studio's main window");
+  area_ = new QMdiArea(this);
+  area_->setObjectName("MDIArea");
+  // The desktop's application-workspace colour: Qt's MDI areas take the palette's dark shade.
+  area_->setBackground(QApplication::palette().brush(QPalette::Dark));
+  setCentralWidget(area_);
+  const QScreen* screen = QApplication::primaryScreen();
+  BuildWindows(screen ? screen->logicalDotsPerInch() : 96.0);
+  BuildMenus();
+  Refresh();
+}
+
+void MainWindow::BuildWindows(double dpi) {
+  for (const ChildSpec& spec : StartUpWindows()) {
+    QWidget* content = nullptr;
+    const QString name = spec.name;
+    if (name == "FCanvas") {
+      canvas_ = new CanvasWindow(dpi, [this](int label, bool left) {
+        Act([label, left](Studio& s) { (void)s.releaseCanvasLabel(label, left); });
+      });
+      content = canvas_;
+    } else if (name == "FMessage") {
+      messages_ = new TextView("FMessage", "what the studio says");
+      content = messages_;
+    } else if (name == "FNotas") {
+      notes_ = new TextView("FNotas", "notes on the exports");
+      content = notes_;
+    } else {
+      content = new QWidget;
+      content->setObjectName(name);
+      content->setAccessibleName(spec.caption ? spec.caption : spec.name);
+      content->setAccessibleDescription(spec.description);
+    }
+    auto* window = new FixedSubWindow;
+    window->setObjectName(name);
+    window->setWidget(content);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setAccessibleName(spec.caption ? spec.caption : spec.name);
+    window->setAccessibleDescription(spec.description);
+    Qt::WindowFlags flags = Qt::SubWindow;
+    if (!spec.caption) {
+      flags |= Qt::FramelessWindowHint;
+    } else {
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (spec.closeBox) flags |= Qt::WindowCloseButtonHint;
+      window->setWindowTitle(spec.caption);
+    }
+    window->setWindowFlags(flags);
+    area_->addSubWindow(window, flags);
+    const QRect place = ToRect(spec.place, dpi);
+    if (spec.movable) {
+      window->setGeometry(place);
+    } else {
+      window->Pin(place);
+    }
+    children_.push_back({name, window, spec.state});
+  }
+  if (notes_) {
+    std::string text;
+    for (const std::string& line : studio_.notes.Lines) text += line + "\n";
+    notes_->Show(0, text);
+  }
+}
+
+void MainWindow::BuildMenus() {
+  const std::vector<MenuSpec> items = MenuItems();
+  std::map<QString, QMenu*> menus;
+  for (const MenuSpec& m : items) {
+    const QString name = m.name;
+    QMenu* parent = m.parent ? menus[m.parent] : nullptr;
+    if (HasChildren(items, m.name)) {
+      QMenu* menu = parent ? parent->addMenu(m.caption) : menuBar()->addMenu(m.caption);
+      menu->setObjectName(name);
+      menu->setAccessibleName(m.caption);
+      menu->menuAction()->setObjectName(name);
+      menus[name] = menu;
+      items_[name] = menu->menuAction();
+      continue;
+    }
+    QAction* action = parent->addAction(m.caption);
+    action->setObjectName(name);
+    action->setCheckable(m.checkable);
+    // Every item refreshes the window, so an item without action keeps its mark as it was.
+    connect(action, &QAction::triggered, this, [this, run = m.action] { Act(run ? run : [](Studio&) {}); });
+    items_[name] = action;
+  }
+}
+
+void MainWindow::Act(const std::function<void(Studio&)>& action) {
+  action(studio_);
+  Refresh();
+}
+
+void MainWindow::Refresh() {
+  studio_.refreshRevisions();
+  for (const ChildWindow& child : children_) {
+    if (!child.state) {
+      child.window->show();
+      continue;
+    }
+    const WindowState& state = *child.state(studio_);
+    child.window->setVisible(state.Visible);
+    child.window->setEnabled(state.Enabled);
+  }
+  if (canvas_) canvas_->Show(studio_);
+  if (messages_) messages_->Show(studio_.messages.Revision(), studio_.messages.Text());
+  // The menu marks.
+  const MainMenu& menu = studio_.menu;
+  items_["MStandard"]->setChecked(menu.Mode == RewritingMode::Standard);
+  items_["MStocastic"]->setChecked(menu.Mode == RewritingMode::Stochastic);
+  items_["MContext"]->setChecked(menu.Mode == RewritingMode::Context);
+  items_["MNormal"]->setChecked(false);
+  items_["MEuler"]->setChecked(true);
+  items_["MROff"]->setChecked(!menu.RedrawOn);
+  items_["MROn"]->setChecked(menu.RedrawOn);
+  items_["Mcm"]->setEnabled(false);
+  items_["Map"]->setEnabled(false);
+}
+
+QMdiSubWindow* MainWindow::Child(const QString& name) const {
+  for (const ChildWindow& child : children_) {
+    if (child.name == name) return child.window;
+  }
+  return nullptr;
+}
+
+QAction* MainWindow::MenuItem(const QString& name) const {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+}  // namespace veltrin::ui

@@ -1,0 +1,55 @@
+#pragma once
+// MDILSystem, "Veltrin 2.4": the frame of the studio. Its child windows are placed from the
+// start-up table and its menus built from the menu table; every user action runs one studio
+// method, then the windows whose revision moved are shown again.
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "studio/studio.h"
+#include "ui/canvas_window.h"
+#include "ui/text_view.h"
+
+namespace veltrin::ui {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(Studio& studio, QWidget* parent = nullptr);
+
+  // Runs a studio action, then refreshes the windows.
+  void Act(const std::function<void(Studio&)>& action);
+  // Shows every window as the studio's structs say.
+  void Refresh();
+
+  QMdiSubWindow* Child(const QString& name) const;
+  QAction* MenuItem(const QString& name) const;
+  CanvasWindow* Canvas() const { return canvas_; }
+  TextView* Messages() const { return messages_; }
+
+ private:
+  void BuildWindows(double dpi);
+  void BuildMenus();
+
+  struct ChildWindow {
+    QString name;
+    QMdiSubWindow* window;
+    std::function<WindowState*(Studio&)> state;  // nullptr: always shown and enabled
+  };
+
+  Studio& studio_;
+  QMdiArea* area_;
+  std::vector<ChildWindow> children_;
+  std::map<QString, QAction*> items_;
+  CanvasWindow* canvas_ = nullptr;
+  TextView* messages_ = nullptr;
+  TextView* notes_ = nullptr;
+};
+
+}  // namespace veltrin::ui

@@ -1,0 +1,110 @@
+#include "ui/canvas_window.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/layout.h"
+
+namespace veltrin::ui {
+
+namespace {
+
+constexpr int kWidth = DrawingSurface::kWidth;
+constexpr int kHeight = DrawingSurface::kHeight;
+constexpr int kLabelWidth = 24;
+constexpr int kLabelHeight = 16;
+
+// The eight labels: caption, where on the canvas (0 left or top, 1 centre, 2 right or bottom)
+// and what a screen reader says of them.
+struct LabelSpec {
+  const char* caption;
+  int column, row;
+  const char* description;
+};
+constexpr std::array<LabelSpec, 8> kLabels = {{
+    {"- -", 0, 0, "moves the origin up and left"},
+    {" - ", 1, 0, "moves the origin up"},
+    {"+-", 2, 0, "moves the origin up and right"},
+    {"-", 0, 1, "moves the origin left"},
+    {"+", 2, 1, "moves the origin right"},
+    {"++", 2, 2, "moves the origin down and right"},
+    {"-+", 0, 2, "moves the origin down and left"},
+    {"+", 1, 2, "moves the origin down"},
+}};
+
+// A label that reports the mouse button released over it.
+class OriginLabel : public QLabel {
+ public:
+  OriginLabel(const QString& caption, std::function<void(bool)> released, QWidget* parent)
+      : QLabel(caption, parent), released_(std::move(released)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override { released_(event->button() == Qt::LeftButton); }
+
+ private:
+  std::function<void(bool)> released_;
+};
+
+}  // namespace
+
+CanvasWindow::CanvasWindow(double dpi, std::function<void(int, bool)> released, QWidget* parent) : QWidget(parent) {
+  setObjectName("FCanvas");
+  setAccessibleName("FCanvas");
+  setAccessibleDescription("the drawing canvas");
+  setFixedSize(kWidth, kHeight);
+  for (size_t k = 0; k < kLabels.size(); ++k) {
+    const LabelSpec& spec = kLabels[k];
+    auto* label = new OriginLabel(
+        spec.caption, [released, k](bool left) { released(static_cast<int>(k) + 1, left); }, this);
+    label->setObjectName(QString("Label%1").arg(k + 1));
+    label->setAccessibleName(spec.caption);
+    label->setAccessibleDescription(spec.description);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Box);
+    label->setAutoFillBackground(true);
+    label->setStyleSheet("background: rgb(192, 192, 192);");
+    label->setGeometry(spec.column * (kWidth - kLabelWidth) / 2, spec.row * (kHeight - kLabelHeight) / 2, kLabelWidth,
+                       kLabelHeight);
+    labels_[k] = label;
+  }
+  marker_ = new QWidget(this);
+  marker_->setObjectName("LXY");
+  marker_->setAccessibleName("LXY");
+  marker_->setAccessibleDescription("the origin marker");
+  marker_->setAutoFillBackground(true);
+  marker_->setStyleSheet("background: rgb(255, 0, 0);");
+  marker_->resize(8, 8);
+  info_ = new QPlainTextEdit(this);
+  info_->setObjectName("Text1");
+  info_->setAccessibleName("Text1");
+  info_->setAccessibleDescription("the canvas's information box: the last expanded string");
+  info_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  info_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont font = info_->font();
+  font.setPointSize(12);
+  info_->setFont(font);
+  info_->setGeometry(ToRect({9000, 480, 645, 11535}, dpi));
+  info_->hide();
+}
+
+void CanvasWindow::Show(const Studio& studio) {
+  const Raster& pixels = studio.surface.Visible();
+  if (studio.surface.Revision() != shownSurface_ || image_.constBits() != reinterpret_cast<const uchar*>(pixels.data())) {
+    shownSurface_ = studio.surface.Revision();
+    image_ = QImage(reinterpret_cast<const uchar*>(pixels.data()), pixels.width(), pixels.height(),
+                    pixels.width() * 3, QImage::Format_RGB888);
+    update();
+  }
+  marker_->move(studio.canvas.MarkerLeft, studio.canvas.MarkerTop);
+  const QString text = QString::fromStdString(studio.canvas.Text1);
+  if (info_->toPlainText() != text) info_->setPlainText(text);
+  info_->setVisible(studio.canvas.InfoVisible);
+}
+
+void CanvasWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+}
+
+}  // namespace veltrin::ui

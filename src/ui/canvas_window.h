@@ -1,0 +1,39 @@
+#pragma once
+// FCanvas: the drawing surface's 840 x 680 pixels shown as they are, the eight origin labels at
+// its corners and edge centres, the red origin marker and the information box.
+
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "studio/studio.h"
+
+namespace veltrin::ui {
+
+class CanvasWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // released(label 1..8, left button) runs when a mouse button is released over a label.
+  CanvasWindow(double dpi, std::function<void(int, bool)> released, QWidget* parent = nullptr);
+  // Shows the studio's surface, marker and information box.
+  void Show(const Studio& studio);
+  QLabel* label(int k) const { return labels_[static_cast<size_t>(k - 1)]; }
+  QWidget* marker() const { return marker_; }
+  QPlainTextEdit* infoBox() const { return info_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage image_;  // wraps the surface's pixels; no copy
+  uint64_t shownSurface_ = ~uint64_t{0};
+  std::array<QLabel*, 8> labels_{};
+  QWidget* marker_ = nullptr;
+  QPlainTextEdit* info_ = nullptr;
+};
+
+}  // namespace veltrin::ui

@@ -1,0 +1,23 @@
+#pragma once
+// A read-only text area that shows a studio text pane (the message window, the notes): it
+// takes the pane's text again only when the pane's revision moved.
+
+#include <QPlainTextEdit>
+#include <cstdint>
+#include <string>
+
+namespace veltrin::ui {
+
+class TextView : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  TextView(const QString& name, const QString& description, QWidget* parent = nullptr);
+  // Shows text when revision differs from the one shown.
+  void Show(uint64_t revision, const std::string& text);
+
+ private:
+  uint64_t shown_ = ~uint64_t{0};
+};
+
+}  // namespace veltrin::ui
