@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "ui/layout.h"
+#include "ui/palettes.h"
 
 namespace veltrin::ui {
 
@@ -166,6 +167,15 @@ void MainWindow::BuildWindows(double dpi) {
         Act([label, left](Studio& s) { (void)s.releaseCanvasLabel(label, left); });
       });
       content = canvas_;
+    } else if (name == "FControls" || name == "FDisplay" || name == "FDesign") {
+      const Actor act = [this](const std::function<void(Studio&)>& action) { Act(action); };
+      Palette* palette = name == "FControls"  ? MakeControlsPalette(dpi, act)
+                         : name == "FDisplay" ? MakeDisplayPalette(dpi, act)
+                                              : MakeDesignPalette(dpi, act);
+      palette->setAccessibleName(spec.caption);
+      palette->setAccessibleDescription(spec.description);
+      palettes_.push_back(palette);
+      content = palette;
     } else if (name == "FMessage") {
       messages_ = new TextView("FMessage", "what the studio says");
       content = messages_;
@@ -250,6 +260,7 @@ void MainWindow::Refresh() {
     child.window->setEnabled(state.Enabled);
   }
   if (canvas_) canvas_->Show(studio_);
+  for (Palette* palette : palettes_) palette->Show(studio_);
   if (messages_) messages_->Show(studio_.messages.Revision(), studio_.messages.Text());
   // The menu marks.
   const MainMenu& menu = studio_.menu;

@@ -13,6 +13,7 @@
 
 #include "studio/studio.h"
 #include "ui/canvas_window.h"
+#include "ui/palette.h"
 #include "ui/text_view.h"
 
 namespace veltrin::ui {
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow {
   CanvasWindow* canvas_ = nullptr;
   TextView* messages_ = nullptr;
   TextView* notes_ = nullptr;
+  std::vector<Palette*> palettes_;
 };
 
 }  // namespace veltrin::ui

@@ -1,0 +1,31 @@
+// FDesign, "Design": the three rewriting buttons and the answer to the symbol i.
+
+#include "ui/palettes.h"
+
+namespace veltrin::ui {
+
+Palette* MakeDesignPalette(double dpi, Actor act) {
+  auto* p = new Palette("FDesign", dpi, std::move(act));
+  p->AddLabel("Label1", {120, 120, 240, 2400}, "the drawing mode", [](const Studio& s) { return s.design.Label1; });
+  p->AddLabel("Label2", {360, 120, 240, 1200}, "the automatic angle change",
+              [](const Studio& s) { return s.design.Label2; });
+  p->AddLabel("Label3", {360, 1320, 240, 1300}, "the automatic size change",
+              [](const Studio& s) { return s.design.Label3; });
+  p->AddText(
+      "Text1", {720, 120, 330, 1500}, "the rule typed for the interactive symbol i",
+      [](const Studio& s) { return s.design.Text1; }, [](Studio& s) -> std::string& { return s.design.Text1; });
+  p->AddButton("Command3", "input", {720, 1680, 330, 840}, "ends the wait at the symbol i",
+               [](Studio& s) { (void)s.pressInput(); });
+  p->AddButton(
+      "Command4", "DOL parameteric LSystem", {1200, 120, 400, 2400}, "deterministic rewriting and drawing",
+      [](Studio& s) { (void)s.pressDeterministic(); }, [](const Studio& s) { return s.design.Command4Enabled; });
+  p->AddButton(
+      "Command2", "Random parametric LSystem", {1680, 120, 400, 2400}, "stochastic rewriting and drawing",
+      [](Studio& s) { (void)s.pressStochastic(); }, [](const Studio& s) { return s.design.Command2Enabled; });
+  p->AddButton(
+      "Command1", "Context parametric LSystem", {2160, 120, 400, 2400}, "context-sensitive rewriting and drawing",
+      [](Studio& s) { (void)s.pressContext(); }, [](const Studio& s) { return s.design.Command1Enabled; });
+  return p;
+}
+
+}  // namespace veltrin::ui

@@ -1,0 +1,55 @@
+#pragma once
+// A palette built from a table of controls placed in layout units. Each control shows a part
+// of the studio's window structs and hands the user's acts to the studio through the frame's
+// Act, which refreshes every window afterwards; typed text is copied into the struct as it is.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "studio/studio.h"
+#include "ui/layout.h"
+
+namespace veltrin::ui {
+
+// What the frame offers a window: run a studio action, then refresh every window.
+using Actor = std::function<void(const std::function<void(Studio&)>&)>;
+
+class Palette : public QWidget {
+  Q_OBJECT
+
+ public:
+  Palette(const QString& name, double dpi, Actor act, QWidget* parent = nullptr);
+
+  // A horizontal scroll bar showing bar(studio); a move by the user runs moved(studio, value).
+  QScrollBar* AddBar(const char* name, Place at, const char* description,
+                     std::function<const ScrollBar&(const Studio&)> bar, std::function<void(Studio&, int)> moved);
+  // A text box showing text(studio); typing copies into edit(studio) when it is given, else the
+  // box is locked.
+  QLineEdit* AddText(const char* name, Place at, const char* description,
+                     std::function<std::string(const Studio&)> text, std::function<std::string&(Studio&)> edit = {});
+  // A label showing text(studio).
+  QLabel* AddLabel(const char* name, Place at, const char* description, std::function<std::string(const Studio&)> text);
+  // A button: enabled(studio) and selected(studio) may be empty (always enabled, never shown
+  // selected); a selected graphical button takes its mask colour, the others their companion
+  // colour.
+  QPushButton* AddButton(const char* name, const char* caption, Place at, const char* description,
+                         std::function<void(Studio&)> pressed, std::function<bool(const Studio&)> enabled = {},
+                         std::function<bool(const Studio&)> selected = {}, const char* normalColour = nullptr);
+
+  // Shows the studio's structs.
+  void Show(const Studio& studio);
+
+ private:
+  void Put(QWidget* w, const char* name, Place at, const char* description);
+
+  double dpi_;
+  Actor act_;
+  std::vector<std::function<void(const Studio&)>> refreshers_;
+};
+
+}  // namespace veltrin::ui

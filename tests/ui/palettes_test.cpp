@@ -1,0 +1,107 @@
+// The Controls, Display and Design palettes through their real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/main_window.h"
+#include "support/test_support.h"
+
+namespace veltrin::ui {
+namespace {
+
+struct Palettes : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  MainWindow window{s};
+
+  void SetUp() override {
+    window.resize(1600, 1100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  template <class W>
+  W* Find(const char* palette, const char* name) {
+    W* w = window.Child(palette)->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << palette << " " << name;
+    return w;
+  }
+  QString Text(const char* palette, const char* name) { return Find<QLineEdit>(palette, name)->text(); }
+  void Click(const char* palette, const char* name) { QTest::mouseClick(Find<QPushButton>(palette, name), Qt::LeftButton); }
+};
+
+TEST_F(Palettes, BarsSetTheDesignAndTheirTexts) {
+  Find<QScrollBar>("FControls", "HSCiclos")->setValue(3);
+  EXPECT_EQ(s.state.LastPassIndex, 2);
+  EXPECT_EQ(Text("FControls", "TextCiclos"), "Iterations: 3");
+  Find<QScrollBar>("FControls", "HSDecay")->setValue(90);
+  EXPECT_EQ(s.state.Decay, 30);
+  EXPECT_EQ(Text("FControls", "TextDecay"), "Decay: 30");
+  Find<QScrollBar>("FDisplay", "HSViewPoint")->setValue(800);
+  EXPECT_EQ(s.view.ViewPoint, 800);
+  EXPECT_EQ(Text("FDisplay", "TextVP"), "View Point: 800");
+  // "LS" rounds the size back onto the bar; "A" and "B" wait for a loaded sub-system.
+  EXPECT_FALSE(Find<QPushButton>("FControls", "CommandA")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("FControls", "CommandC")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("FControls", "CommandLS")->styleSheet().contains("128, 128, 128"));
+}
+
+TEST_F(Palettes, DisplayButtonsAndTypedOrigin) {
+  Click("FDisplay", "Command2");  // "X"
+  EXPECT_EQ(s.view.ViewAxis, 'X');
+  EXPECT_TRUE(Find<QPushButton>("FDisplay", "Command2")->styleSheet().contains("128, 128, 128"));
+  EXPECT_FALSE(Find<QPushButton>("FDisplay", "Command4")->styleSheet().contains("128, 128, 128"));
+  QLineEdit* cx = Find<QLineEdit>("FDisplay", "TextCx");
+  cx->selectAll();
+  QTest::keyClicks(cx, "450");
+  EXPECT_EQ(s.display.TextCx, "450");
+  Click("FDisplay", "Command14");  // "CENTER"
+  EXPECT_EQ(Text("FDisplay", "TextCx"), "417");
+  EXPECT_EQ(Text("FDisplay", "TextcY"), "337");
+  EXPECT_TRUE(Find<QLineEdit>("FDisplay", "Text1")->isReadOnly());  // the "FROM" caption
+}
+
+TEST_F(Palettes, TheDesignButtonsDrawAndTheModesChooseThem) {
+  s.grammar.TextAxioma = "aaa";
+  s.grammar.List1 = 1;
+  ASSERT_TRUE(s.launchSystem().ok());
+  window.Refresh();
+  Click("FDesign", "Command4");  // "DOL parameteric LSystem"
+  EXPECT_EQ(s.state.ObjectCounter, 3);
+  EXPECT_TRUE(window.Messages()->toPlainText().contains("3 objects"));
+  window.MenuItem("MContext")->trigger();
+  EXPECT_FALSE(Find<QPushButton>("FDesign", "Command4")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("FDesign", "Command2")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("FDesign", "Command1")->isEnabled());
+}
+
+TEST_F(Palettes, AWaitAtIIsAnsweredThroughTheInputBox) {
+  s.grammar.TextAxioma = "aia";
+  s.grammar.List1 = 1;
+  ASSERT_TRUE(s.launchSystem().ok());
+  window.Refresh();
+  Click("FDesign", "Command4");
+  ASSERT_TRUE(s.Waiting());
+  QLineEdit* answer = Find<QLineEdit>("FDesign", "Text1");
+  answer->selectAll();
+  QTest::keyClicks(answer, "aa");
+  Click("FDesign", "Command3");  // "input"
+  EXPECT_FALSE(s.Waiting());
+  EXPECT_EQ(s.state.ObjectCounter, 4);
+}
+
+TEST_F(Palettes, EveryControlHasANameAndADescription) {
+  for (const char* palette : {"FControls", "FDisplay", "FDesign"}) {
+    for (QWidget* w : window.Child(palette)->widget()->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;  // Qt's own parts
+      EXPECT_FALSE(w->accessibleName().isEmpty()) << palette << " " << w->objectName().toStdString();
+      EXPECT_FALSE(w->accessibleDescription().isEmpty()) << palette << " " << w->objectName().toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltrin::ui
