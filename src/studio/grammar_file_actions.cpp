@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "grammar/grammar_files.h"
+#include "studio/grammar_help.h"
 #include "studio/studio.h"
 
 namespace veltrin {
@@ -81,6 +82,12 @@ void Studio::clickList2(int index) {
   if (index < 0 || index >= kObjectKinds) return;
   grammar.List2 = index;
   grammar.Text5 = kObjectCaptions[static_cast<size_t>(index)];
+}
+
+void Studio::clickHelpLabel(int index) {
+  const auto& labels = GrammarHelpLabels();
+  if (index < 0 || index >= static_cast<int>(labels.size())) return;
+  grammar.Ayuda.assign(labels[static_cast<size_t>(index)].lines.begin(), labels[static_cast<size_t>(index)].lines.end());
 }
 
 void Studio::copyDownA() {

@@ -148,6 +148,7 @@ class Studio {
   void clickFile2(int index);  // the sub-system name box TextSubS takes the name
   void clickList1(int index);  // an object of a: TextPa shows its caption
   void clickList2(int index);
+  void clickHelpLabel(int index);  // help label 0..14, left to right: its lines into the help box
   void copyDownA();      // Command18: Text1A..Text6A := Text0A
   void copyDownB();      // Command19
   Status saveGrammar();  // "Save grammar"

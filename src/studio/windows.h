@@ -97,6 +97,7 @@ struct GrammarWindow : WindowState, RandomSymbolSets, FreeSymbolChoice {
   bool SubButtonBSelected = false;    // ComSB
   bool ScratchVisible = false;
   std::string ScratchText = "Scratch Palette";
+  std::vector<std::string> Ayuda;  // the help box: the lines of the last help label clicked
   bool operator==(const GrammarWindow&) const = default;
 };
 

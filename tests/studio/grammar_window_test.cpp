@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "studio/grammar_help.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -172,6 +173,33 @@ TEST(StudioLimits, AnExpansionPastTheLimitLeavesTheDesignAsItWas) {
   EXPECT_NE(s.messages.Text().find("Expansion stopped"), std::string::npos);
   s.setIterationsBar(2);
   EXPECT_TRUE(s.pressDeterministic().ok());  // and the studio goes on working
+}
+
+}  // namespace
+}  // namespace veltrin
+
+namespace veltrin {
+namespace {
+
+TEST(GrammarHelp, EachLabelPrintsItsLinesIntoAClearedBox) {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  const auto& labels = GrammarHelpLabels();
+  ASSERT_EQ(std::string(labels[0].caption), "a,e");
+  ASSERT_EQ(std::string(labels[14].caption), ")");
+  s.clickHelpLabel(12);  // "A,B", whose third line keeps its trailing blank
+  ASSERT_EQ(s.grammar.Ayuda.size(), 4u);
+  EXPECT_EQ(s.grammar.Ayuda[2],
+            " Use the * symbol to create intelligent subsystems, that reacts to the context. Subsystems do not "
+            "support rotations. ");
+  s.clickHelpLabel(8);  // "$ !"
+  s.clickHelpLabel(8);  // a second click prints the same lines, never below the old ones
+  EXPECT_EQ(s.grammar.Ayuda, (std::vector<std::string>{
+                                 " $ inverts the direction of the turtle. Default is left right and bottom up.",
+                                 " ! changes angle from cloclwise to counterclockwise and viceversa"}));
+  size_t total = 0;
+  for (const HelpLabel& label : labels) total += label.lines.size();
+  EXPECT_EQ(total, 59u);
 }
 
 }  // namespace
