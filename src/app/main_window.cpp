@@ -32,8 +32,6 @@ class FixedSubWindow : public QMdiSubWindow {
   QRect place_;
 };
 
-const WindowState kNeverShown{};  // windows whose logic comes later stay hidden
-
 // The child windows placed at start, in the order they are created.
 struct ChildSpec {
   const char* name;
@@ -68,7 +66,10 @@ std::vector<ChildSpec> StartUpWindows() {
       {"FNotas", "Notes - Notas", {0, 15300, 14535, 9765}, true, false, "notes on the exports",
        [](Studio& s) { return &s.notes; }},
       {"FExpand", "Edit Rule a", {330, 45, 4890, 11805}, true, false, "the stochastic rule editor",
-       [](Studio&) { return const_cast<WindowState*>(&kNeverShown); }},
+       [](Studio& s) { return &s.ruleEditor; }},
+      // Created the first time it is used; its button moves it to top 100.
+      {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, "the options window",
+       [](Studio& s) { return &s.options; }},
   };
 }
 
@@ -176,6 +177,12 @@ void MainWindow::BuildWindows(double dpi) {
       palette->setAccessibleDescription(spec.description);
       palettes_.push_back(palette);
       content = palette;
+    } else if (name == "FGrammar") {
+      Palette* grammar = MakeGrammarWindow(dpi, [this](const std::function<void(Studio&)>& action) { Act(action); });
+      grammar->setAccessibleName(spec.caption);
+      grammar->setAccessibleDescription(spec.description);
+      palettes_.push_back(grammar);
+      content = grammar;
     } else if (name == "FMessage") {
       messages_ = new TextView("FMessage", "what the studio says");
       content = messages_;
@@ -258,6 +265,7 @@ void MainWindow::Refresh() {
     const WindowState& state = *child.state(studio_);
     child.window->setVisible(state.Visible);
     child.window->setEnabled(state.Enabled);
+    if (child.name == "FExpand") child.window->setWindowTitle(QString("Edit Rule %1").arg(studio_.ruleEditor.Symbol));
   }
   if (canvas_) canvas_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);

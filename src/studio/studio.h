@@ -148,7 +148,8 @@ class Studio {
   void clickFile2(int index);  // the sub-system name box TextSubS takes the name
   void clickList1(int index);  // an object of a: TextPa shows its caption
   void clickList2(int index);
-  void clickHelpLabel(int index);  // help label 0..14, left to right: its lines into the help box
+  void clickHelpLabel(int index);
+  void openRuleEditor(char symbol);  // "Expand" beside the rules of a or b  // help label 0..14, left to right: its lines into the help box
   void copyDownA();      // Command18: Text1A..Text6A := Text0A
   void copyDownB();      // Command19
   Status saveGrammar();  // "Save grammar"
@@ -199,6 +200,7 @@ class Studio {
   WindowState infoWindow;  // FInfo
   WindowState examples;    // FEjemplos
   NotesWindow notes;       // FNotas
+  RuleEditorWindow ruleEditor;  // FExpand
   MainMenu menu;
 
   // Walks a copy of text as the rewriting buttons walk their string.

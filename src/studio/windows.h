@@ -205,6 +205,12 @@ struct ImageWindow : WindowState {
   bool operator==(const ImageWindow&) const = default;
 };
 
+// FExpand, "Edit Rule a": the rule editor of a or b, opened by the Grammar window's "Expand".
+struct RuleEditorWindow : WindowState {
+  char Symbol = 'a';
+  bool operator==(const RuleEditorWindow&) const = default;
+};
+
 // FNotas, "Notes - Notas": lines printed at start, a blank line between the groups.
 struct NotesWindow : WindowState {
   std::vector<std::string> Lines = {

@@ -89,6 +89,129 @@ QPushButton* Palette::AddButton(const char* name, const char* caption, Place at,
   return w;
 }
 
+QListWidget* Palette::AddList(const char* name, Place at, const char* description,
+                              std::function<std::vector<std::string>(const Studio&)> items,
+                              std::function<int(const Studio&)> selected, std::function<void(Studio&, int)> clicked) {
+  auto* w = new QListWidget(this);
+  Put(w, name, at, description);
+  w->setAccessibleName(name);
+  connect(w, &QListWidget::itemClicked, this, [this, w, clicked](QListWidgetItem* item) {
+    const int row = w->row(item);
+    act_([clicked, row](Studio& s) { clicked(s, row); });
+  });
+  refreshers_.push_back([w, items, selected](const Studio& s) {
+    const std::vector<std::string> names = items(s);
+    QStringList shown;
+    for (const std::string& n : names) shown << QString::fromStdString(n);
+    QStringList now;
+    for (int i = 0; i < w->count(); ++i) now << w->item(i)->text();
+    if (now != shown) {
+      w->clear();
+      w->addItems(shown);
+    }
+    const int row = selected(s);
+    if (w->currentRow() != row) w->setCurrentRow(row);
+  });
+  return w;
+}
+
+QCheckBox* Palette::AddCheck(const char* name, const char* caption, Place at, const char* description,
+                             std::function<bool&(Studio&)> tick, std::function<void(Studio&)> clicked,
+                             std::function<bool(const Studio&)> enabled) {
+  auto* w = new QCheckBox(caption, this);
+  Put(w, name, at, description);
+  w->setAccessibleName(caption);
+  connect(w, &QCheckBox::clicked, this, [this, tick, clicked](bool on) {
+    act_([tick, clicked, on](Studio& s) {
+      tick(s) = on;
+      if (clicked) clicked(s);
+    });
+  });
+  refreshers_.push_back([w, tick, enabled](const Studio& s) {
+    w->setChecked(tick(const_cast<Studio&>(s)));
+    w->setEnabled(!enabled || enabled(s));
+  });
+  return w;
+}
+
+QRadioButton* Palette::AddOption(const char* name, const char* caption, Place at, const char* description,
+                                 std::function<bool(const Studio&)> checked, std::function<void(Studio&)> chosen) {
+  auto* w = new QRadioButton(caption, this);
+  Put(w, name, at, description);
+  w->setAccessibleName(caption);
+  w->setAutoExclusive(false);  // the struct decides which is on
+  connect(w, &QRadioButton::clicked, this, [this, chosen] { act_(chosen); });
+  refreshers_.push_back([w, checked](const Studio& s) { w->setChecked(checked(s)); });
+  return w;
+}
+
+QPlainTextEdit* Palette::AddArea(const char* name, Place at, const char* description,
+                                 std::function<std::string(const Studio&)> text,
+                                 std::function<std::string&(Studio&)> edit) {
+  auto* w = new QPlainTextEdit(this);
+  Put(w, name, at, description);
+  w->setAccessibleName(name);
+  w->setReadOnly(!edit);
+  if (!edit) {
+    // A fixed note in small type, shown whole.
+    w->setFrameShape(QFrame::NoFrame);
+    w->setStyleSheet("background: palette(window);");
+    w->setLineWrapMode(QPlainTextEdit::NoWrap);
+    w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont small = w->font();
+    small.setPointSize(7);
+    w->setFont(small);
+  } else {
+    connect(w, &QPlainTextEdit::textChanged, this, [this, w, edit] {
+      if (w->property("showing").toBool()) return;
+      act_([edit, typed = w->toPlainText().toStdString()](Studio& s) { edit(s) = typed; });
+    });
+  }
+  refreshers_.push_back([w, text](const Studio& s) {
+    const QString shown = QString::fromStdString(text(s));
+    if (w->toPlainText() == shown) return;
+    w->setProperty("showing", true);
+    w->setPlainText(shown);
+    w->setProperty("showing", false);
+  });
+  return w;
+}
+
+namespace {
+// A label that runs an action when clicked.
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(const QString& caption, std::function<void()> clicked, QWidget* parent)
+      : QLabel(caption, parent), clicked_(std::move(clicked)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent*) override { clicked_(); }
+
+ private:
+  std::function<void()> clicked_;
+};
+}  // namespace
+
+QLabel* Palette::AddClickLabel(const char* name, const char* caption, Place at, const char* description,
+                               std::function<void(Studio&)> clicked) {
+  auto* w = new ClickLabel(caption, [this, clicked] { act_(clicked); }, this);
+  Put(w, name, at, description);
+  w->setAccessibleName(caption);
+  w->setFrameShape(QFrame::Box);
+  w->setAlignment(Qt::AlignCenter);
+  w->setStyleSheet("background: rgb(255, 255, 225);");
+  return w;
+}
+
+void Palette::ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown) {
+  refreshers_.push_back([w, shown](const Studio& s) { w->setVisible(shown(s)); });
+}
+
+void Palette::EnableWhen(QWidget* w, std::function<bool(const Studio&)> enabled) {
+  refreshers_.push_back([w, enabled](const Studio& s) { w->setEnabled(enabled(s)); });
+}
+
 void Palette::Show(const Studio& studio) {
   for (const auto& refresh : refreshers_) refresh(studio);
 }

@@ -3,7 +3,11 @@
 // of the studio's window structs and hands the user's acts to the studio through the frame's
 // Act, which refreshes every window afterwards; typed text is copied into the struct as it is.
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +44,29 @@ class Palette : public QWidget {
   QPushButton* AddButton(const char* name, const char* caption, Place at, const char* description,
                          std::function<void(Studio&)> pressed, std::function<bool(const Studio&)> enabled = {},
                          std::function<bool(const Studio&)> selected = {}, const char* normalColour = nullptr);
+
+  // A list showing items(studio) with selected(studio) marked; a click runs clicked(studio, row).
+  QListWidget* AddList(const char* name, Place at, const char* description,
+                       std::function<std::vector<std::string>(const Studio&)> items,
+                       std::function<int(const Studio&)> selected, std::function<void(Studio&, int)> clicked);
+  // A check box showing tick(studio); a click copies the new tick in and runs clicked(studio)
+  // when it is given. enabled(studio) may be empty.
+  QCheckBox* AddCheck(const char* name, const char* caption, Place at, const char* description,
+                      std::function<bool&(Studio&)> tick, std::function<void(Studio&)> clicked = {},
+                      std::function<bool(const Studio&)> enabled = {});
+  // An option button: checked(studio) shows it, a click runs chosen(studio).
+  QRadioButton* AddOption(const char* name, const char* caption, Place at, const char* description,
+                          std::function<bool(const Studio&)> checked, std::function<void(Studio&)> chosen);
+  // A multi-line text: a fixed note on the menu colour when edit is empty, else an editable area.
+  QPlainTextEdit* AddArea(const char* name, Place at, const char* description,
+                          std::function<std::string(const Studio&)> text, std::function<std::string&(Studio&)> edit = {});
+  // A bordered label on a light ground that runs clicked(studio) when clicked.
+  QLabel* AddClickLabel(const char* name, const char* caption, Place at, const char* description,
+                        std::function<void(Studio&)> clicked);
+  // Hides or shows w as shown(studio) says.
+  void ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown);
+  // Enables w as enabled(studio) says.
+  void EnableWhen(QWidget* w, std::function<bool(const Studio&)> enabled);
 
   // Shows the studio's structs.
   void Show(const Studio& studio);

@@ -8,5 +8,6 @@ namespace veltrin::ui {
 Palette* MakeControlsPalette(double dpi, Actor act);
 Palette* MakeDisplayPalette(double dpi, Actor act);
 Palette* MakeDesignPalette(double dpi, Actor act);
+Palette* MakeGrammarWindow(double dpi, Actor act);
 
 }  // namespace veltrin::ui

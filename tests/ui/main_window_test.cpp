@@ -35,7 +35,7 @@ struct Window : ::testing::Test {
   std::vector<std::string> VisibleChildren() {
     std::vector<std::string> names;
     for (const char* name : {"FControls", "FDisplay", "FEjemplos", "FDesign", "FProgress", "FCanvas", "FGrammar",
-                             "FInfo", "FMessage", "FData", "FNotas", "FExpand"}) {
+                             "FInfo", "FMessage", "FData", "FNotas", "FExpand", "FGrOptions2"}) {
       if (window.Child(name)->isVisible()) names.push_back(name);
     }
     return names;

@@ -1,0 +1,100 @@
+// The Grammar window through its real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "support/test_support.h"
+
+namespace veltrin::ui {
+namespace {
+
+struct GrammarWidgets : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  MainWindow window{s};
+
+  void SetUp() override {
+    window.resize(1600, 1100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.MenuItem("MGrammar")->trigger();
+  }
+  template <class W>
+  W* Find(const char* name) {
+    W* w = window.Child("FGrammar")->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+  void Type(const char* name, const char* text) {
+    QLineEdit* w = Find<QLineEdit>(name);
+    w->selectAll();
+    QTest::keyClicks(w, text);
+  }
+};
+
+TEST_F(GrammarWidgets, AGrammarTypedInIsLaunchedAndDrawn) {
+  Type("TextAxioma", "a[+b]a");
+  Type("Text0A", "aa");
+  Click("Command18");  // the first rule of a copied down
+  EXPECT_EQ(s.grammar.TextA[6], "aa");
+  EXPECT_EQ(Find<QLineEdit>("Text6A")->text(), "aa");
+  QListWidget* objects = Find<QListWidget>("List1");
+  QTest::mouseClick(objects->viewport(), Qt::LeftButton, {}, objects->visualItemRect(objects->item(1)).center());
+  EXPECT_EQ(Find<QLineEdit>("TextPa")->text(), "Sphere1 red");
+  const auto dir = std::filesystem::path(VELTRIN_TEST_OUTPUT) / "ui";
+  std::filesystem::create_directories(dir);
+  window.grab().save(QString::fromStdString((dir / "grammar.png").string()));
+  Click("CLaunch");
+  EXPECT_EQ(s.state.Axiom, "a[+b]a");
+  EXPECT_TRUE(window.Child("FCanvas")->isVisible());
+  EXPECT_FALSE(window.Child("FGrammar")->isVisible());
+  QTest::mouseClick(window.Child("FDesign")->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+  EXPECT_EQ(s.state.ObjectCounter, 3);
+}
+
+TEST_F(GrammarWidgets, HelpLabelsPrintIntoTheHelpBox) {
+  QTest::mouseClick(Find<QLabel>("Label26"), Qt::LeftButton);  // "$ !"
+  EXPECT_EQ(Find<QPlainTextEdit>("Ayuda")->toPlainText().toStdString(),
+            " $ inverts the direction of the turtle. Default is left right and bottom up.\n"
+            " ! changes angle from cloclwise to counterclockwise and viceversa");
+  QTest::mouseClick(Find<QLabel>("Label39"), Qt::LeftButton);  // ")"
+  EXPECT_TRUE(Find<QPlainTextEdit>("Ayuda")->toPlainText().startsWith(" ) is a context sensitive symbol"));
+}
+
+TEST_F(GrammarWidgets, TheExportSwitchesExcludeEachOtherAndTheWBoxesFollowRandomLength) {
+  QCheckBox* max = Find<QCheckBox>("Check2");
+  QCheckBox* pov = Find<QCheckBox>("Check1");
+  max->click();
+  pov->click();
+  EXPECT_TRUE(pov->isChecked());
+  EXPECT_FALSE(max->isChecked());
+  EXPECT_TRUE(s.grammar.Check1);
+  EXPECT_FALSE(Find<QLineEdit>("TextW0")->isEnabled());
+  Find<QCheckBox>("Check4")->click();
+  EXPECT_TRUE(Find<QLineEdit>("TextW0")->isEnabled());
+}
+
+TEST_F(GrammarWidgets, NoButtonIsDead) {
+  Click("Command4");  // "Options"
+  EXPECT_TRUE(window.Child("FGrOptions2")->isVisible());
+  EXPECT_FALSE(Find<QPushButton>("Expb")->isEnabled());  // Standard mode
+  window.MenuItem("MStocastic")->trigger();
+  Click("Expb");
+  EXPECT_TRUE(window.Child("FExpand")->isVisible());
+  EXPECT_EQ(window.Child("FExpand")->windowTitle(), "Edit Rule b");
+  window.MenuItem("MShowS")->trigger();
+  EXPECT_TRUE(Find<QPlainTextEdit>("ScratchText")->isVisible());
+}
+
+}  // namespace
+}  // namespace veltrin::ui
