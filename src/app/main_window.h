@@ -51,6 +51,7 @@ class MainWindow : public QMainWindow {
   CanvasWindow* canvas_ = nullptr;
   TextView* messages_ = nullptr;
   TextView* notes_ = nullptr;
+  TextView* info_ = nullptr;
   std::vector<Palette*> palettes_;
 };
 

@@ -69,6 +69,7 @@ void Studio::chooseGrammarView() {
   controls.Enabled = display.Enabled = design.Enabled = examples.Enabled = progress.Enabled = false;
   infoWindow.Enabled = false;
   grammar.Visible = grammar.Enabled = true;
+  refreshFileLists();  // files saved or copied in meanwhile show up
 }
 
 void Studio::setScratchVisible(bool shown) {
