@@ -72,6 +72,7 @@ void Studio::refreshRevisions() {
   Track(saveImage, s.saveImage);
   Track(infoWindow, s.infoWindow);
   Track(examples, s.examples);
+  Track(help, s.help);
   Track(menu, s.menu);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/home_folder.h"
 #include "common/message_strip.h"
@@ -134,6 +135,16 @@ class Studio {
   void chooseEuler();        // Draw > "3D"
   void setScratchVisible(bool shown);  // Tools > "Show Scratch", "Hide Scratch"
 
+  // --- Help menu and Examples palette -------------------------------------------------------
+  // A Help topic by its menu item (MQuick ...): FAyuda shows its lines, and the canvas and the
+  // five palettes are disabled until "Close". An item without text does nothing.
+  void chooseHelpTopic(std::string_view item);
+  void closeHelp();  // FAyuda's "Close"
+  // "Arbol/Tree": rewrites its own two-symbol grammar seven times and draws the tree straight
+  // onto the canvas; the design, the view and the cells are not touched.
+  void pressTree();
+  void pressVonCoch() {}  // "VonCoch Shape" does nothing
+
   // --- Node tools ---------------------------------------------------------------------------
   Status checkIntersections();  // "Controlar intersecciones"
   void listIntersections();     // "Eliminar nodos"
@@ -148,8 +159,9 @@ class Studio {
   void clickFile2(int index);  // the sub-system name box TextSubS takes the name
   void clickList1(int index);  // an object of a: TextPa shows its caption
   void clickList2(int index);
+  // Help label 0..14, left to right: its lines into the help box.
   void clickHelpLabel(int index);
-  void openRuleEditor(char symbol);  // "Expand" beside the rules of a or b  // help label 0..14, left to right: its lines into the help box
+  void openRuleEditor(char symbol);  // "Expand" beside the rules of a or b
   void copyDownA();      // Command18: Text1A..Text6A := Text0A
   void copyDownB();      // Command19
   Status saveGrammar();  // "Save grammar"
@@ -201,6 +213,7 @@ class Studio {
   WindowState examples;    // FEjemplos
   NotesWindow notes;       // FNotas
   RuleEditorWindow ruleEditor;  // FExpand
+  HelpWindow help;              // FAyuda
   MainMenu menu;
 
   // Walks a copy of text as the rewriting buttons walk their string.
@@ -291,6 +304,7 @@ class Studio {
     DataWindow data;
     ImageWindow loadImage, saveImage;
     WindowState infoWindow, examples;
+    HelpWindow help;
     MainMenu menu;
   };
   SeenWindows seen_;

@@ -223,6 +223,16 @@ struct NotesWindow : WindowState {
   bool operator==(const NotesWindow&) const = default;
 };
 
+// FAyuda, the help window: created hidden the first time a Help topic is chosen; each topic
+// moves it to its place, sets the caption and prints its lines.
+struct HelpWindow : WindowState {
+  bool Created = false;
+  int Top = 0, Left = 0;  // layout units
+  std::string Caption;
+  std::vector<std::string> Lines;
+  bool operator==(const HelpWindow&) const = default;
+};
+
 enum class RewritingMode { Standard, Stochastic, Context };
 
 // The main window's menu marks.

@@ -11,12 +11,13 @@ namespace veltrin {
 namespace {
 
 // Which windows are visible and which are enabled, as letters: C canvas, G grammar, c controls,
-// d display, D design, E examples, P edit palette, I info, A data, N notes.
+// d display, D design, E examples, P edit palette, I info, A data, N notes, H help.
 std::string Visible(const Studio& s) {
   std::string out;
   const std::pair<char, const WindowState*> windows[] = {
       {'C', &s.canvas},   {'G', &s.grammar},  {'c', &s.controls},   {'d', &s.display}, {'D', &s.design},
-      {'E', &s.examples}, {'P', &s.progress}, {'I', &s.infoWindow}, {'A', &s.data},    {'N', &s.notes}};
+      {'E', &s.examples}, {'P', &s.progress}, {'I', &s.infoWindow}, {'A', &s.data},    {'N', &s.notes},
+      {'H', &s.help}};
   for (auto [letter, w] : windows) {
     if (w->Visible) out += letter;
   }
@@ -49,6 +50,14 @@ TEST(Views, MenusShowHideEnableAndDisableTheWindows) {
        "CcdDPN/CcdDPN"},
       {"Hide Info hides Data", [](Studio& s) { s.showData(); }, [](Studio& s) { s.hideInfo(); }, "CcdDN/CcdDAN"},
       {"Show Info leaves Data hidden", [](Studio&) {}, [](Studio& s) { s.showInfo(); }, "CcdDN/CcdDN"},
+      // A help topic disables the canvas and the five palettes; "Close" enables all five, shown
+      // or not, and leaves a Grammar view's canvas hidden.
+      {"Help topic", [](Studio&) {}, [](Studio& s) { s.chooseHelpTopic("MQuick"); }, "CcdDNH/NH"},
+      {"Help Close", [](Studio& s) { s.chooseHelpTopic("MRules"); }, [](Studio& s) { s.closeHelp(); },
+       "CcdDN/CcdDEPNH"},
+      {"Help Close over the Grammar view", [](Studio& s) { s.chooseGrammarView(); s.chooseHelpTopic("MW"); },
+       [](Studio& s) { s.closeHelp(); }, "GcdDN/CGcdDEPNH"},
+      {"Common mistakes has no text", [](Studio&) {}, [](Studio& s) { s.chooseHelpTopic("Mcm"); }, "CcdDN/CcdDN"},
   };
   for (const Case& c : cases) {
     test::StudioFixture f;
