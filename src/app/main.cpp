@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) chosen = argv[++i];
   }
   QApplication app(argc, argv);
+  QApplication::setApplicationName("veltrin");
   StudioOptions options;
   options.home = HomeFolder::Resolve(chosen);
   Studio studio(options);

@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
 
+#include "ui/bytes.h"
 #include "ui/layout.h"
 #include "ui/palettes.h"
 
@@ -70,6 +73,8 @@ std::vector<ChildSpec> StartUpWindows() {
       // Created the first time it is used; its button moves it to top 100.
       {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, "the options window",
        [](Studio& s) { return &s.options; }},
+      // Hidden until a Help topic moves it to top 250, left 900 and gives it the topic's caption.
+      {"FAyuda", "", {250, 900, 6870, 11610}, true, false, "the help topics", [](Studio& s) { return &s.help; }},
   };
 }
 
@@ -85,6 +90,7 @@ struct MenuSpec {
 
 std::vector<MenuSpec> MenuItems() {
   auto mode = [](RewritingMode m) { return [m](Studio& s) { s.chooseMode(m); }; };
+  auto help = [](const char* item) { return [item](Studio& s) { s.chooseHelpTopic(item); }; };
   return {
       {"MFile", "File", nullptr, false, nullptr},
       {"SLS", "Save LSystem string", "MFile", false, [](Studio& s) { (void)s.saveLSystemString(); }},
@@ -118,20 +124,29 @@ std::vector<MenuSpec> MenuItems() {
       {"MDesign", "Design", "MTools", false, [](Studio& s) { s.showDesign(); }},
       {"MProgress", "In Progress", "MTools", false, [](Studio& s) { s.openProgress(); }},
       {"MHelp", "Help", nullptr, false, nullptr},
-      {"MQuick", "Quick overview", "MHelp", false, nullptr},
+      {"MQuick", "Quick overview", "MHelp", false, help("MQuick")},
       {"MGramhelp", "The grammar window", "MHelp", false, nullptr},
-      {"MOverw", "Overview", "MGramhelp", false, nullptr},
-      {"MSub", "SubSystems", "MGramhelp", false, nullptr},
-      {"MRules", "Rules", "MGramhelp", false, nullptr},
-      {"MControls", "Controls and display", "MGramhelp", false, nullptr},
-      {"Mobjects", "2D/3D Objects", "MGramhelp", false, nullptr},
+      {"MOverw", "Overview", "MGramhelp", false, help("MOverw")},
+      {"MSub", "SubSystems", "MGramhelp", false, help("MSub")},
+      {"MRules", "Rules", "MGramhelp", false, help("MRules")},
+      {"MControls", "Controls and display", "MGramhelp", false, help("MControls")},
+      {"Mobjects", "2D/3D Objects", "MGramhelp", false, help("Mobjects")},
       {"MTips", "Tips and tricks", "MHelp", false, nullptr},
-      {"Mdg", "Design with grammars", "MTips", false, nullptr},
-      {"MHow", "How to", "MTips", false, nullptr},
+      {"Mdg", "Design with grammars", "MTips", false, help("Mdg")},
+      {"MHow", "How to", "MTips", false, help("MHow")},
       {"Mcm", "Common mistakes", "MTips", false, nullptr},
       {"Map", "Avoiding problems", "MTips", false, nullptr},
-      {"MW", "Warnings or problems", "MTips", false, nullptr},
+      {"MW", "Warnings or problems", "MTips", false, help("MW")},
   };
+}
+
+// The windows built from a control table, by name.
+const std::map<QString, Palette* (*)(double, Actor)>& TableWindows() {
+  static const std::map<QString, Palette* (*)(double, Actor)> makers = {
+      {"FControls", MakeControlsPalette}, {"FDisplay", MakeDisplayPalette}, {"FDesign", MakeDesignPalette},
+      {"FEjemplos", MakeExamplesPalette}, {"FGrammar", MakeGrammarWindow},   {"FAyuda", MakeHelpWindow},
+  };
+  return makers;
 }
 
 bool HasChildren(const std::vector<MenuSpec>& items, const char* name) {
@@ -154,7 +169,9 @@ MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), s
   area_->setBackground(QApplication::palette().brush(QPalette::Dark));
   setCentralWidget(area_);
   const QScreen* screen = QApplication::primaryScreen();
-  BuildWindows(screen ? screen->logicalDotsPerInch() : 96.0);
+  dpi_ = screen ? screen->logicalDotsPerInch() : 96.0;
+  studio_.watcher = &busy_;
+  BuildWindows(dpi_);
   BuildMenus();
   Refresh();
 }
@@ -168,21 +185,12 @@ void MainWindow::BuildWindows(double dpi) {
         Act([label, left](Studio& s) { (void)s.releaseCanvasLabel(label, left); });
       });
       content = canvas_;
-    } else if (name == "FControls" || name == "FDisplay" || name == "FDesign") {
-      const Actor act = [this](const std::function<void(Studio&)>& action) { Act(action); };
-      Palette* palette = name == "FControls"  ? MakeControlsPalette(dpi, act)
-                         : name == "FDisplay" ? MakeDisplayPalette(dpi, act)
-                                              : MakeDesignPalette(dpi, act);
-      palette->setAccessibleName(spec.caption);
+    } else if (auto make = TableWindows().find(name); make != TableWindows().end()) {
+      Palette* palette = make->second(dpi, [this](const std::function<void(Studio&)>& action) { Act(action); });
+      palette->setAccessibleName(spec.caption && *spec.caption ? spec.caption : spec.name);
       palette->setAccessibleDescription(spec.description);
       palettes_.push_back(palette);
       content = palette;
-    } else if (name == "FGrammar") {
-      Palette* grammar = MakeGrammarWindow(dpi, [this](const std::function<void(Studio&)>& action) { Act(action); });
-      grammar->setAccessibleName(spec.caption);
-      grammar->setAccessibleDescription(spec.description);
-      palettes_.push_back(grammar);
-      content = grammar;
     } else if (name == "FMessage") {
       messages_ = new TextView("FMessage", "what the studio says");
       content = messages_;
@@ -215,7 +223,14 @@ void MainWindow::BuildWindows(double dpi) {
     window->setWindowFlags(flags);
     area_->addSubWindow(window, flags);
     const QRect place = ToRect(spec.place, dpi);
-    if (spec.movable) {
+    if (name == "FAyuda") {
+      // Its size is the text's and the Close button's room, under its caption bar: counted as
+      // the whole window, the bottom row with "Close" would fall outside it and the palettes
+      // could not be given back.
+      content->setFixedSize(place.size());
+      window->adjustSize();
+      window->move(place.topLeft());
+    } else if (spec.movable) {
       window->setGeometry(place);
     } else {
       window->Pin(place);
@@ -251,11 +266,25 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, run = m.action] { Act(run ? run : [](Studio&) {}); });
     items_[name] = action;
   }
+  items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
+MainWindow::~MainWindow() { studio_.watcher = nullptr; }
+
 void MainWindow::Act(const std::function<void(Studio&)>& action) {
+  if (acting_) return;  // an action runs: its dialog holds input off, and nothing re-enters
+  acting_ = true;
+  busy_.Begin();
   action(studio_);
+  busy_.End();
+  acting_ = false;
   Refresh();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A walk waiting at i ends as its stop would end it; then the studio quits.
+  if (studio_.Waiting()) Act([](Studio& s) { (void)s.stopWaiting(); });
+  QMainWindow::closeEvent(event);
 }
 
 void MainWindow::Refresh() {
@@ -269,6 +298,14 @@ void MainWindow::Refresh() {
     child.window->setVisible(state.Visible);
     child.window->setEnabled(state.Enabled);
     if (child.name == "FExpand") child.window->setWindowTitle(QString("Edit Rule %1").arg(studio_.ruleEditor.Symbol));
+    if (child.name == "FAyuda" && studio_.help.Revision != helpShown_) {
+      // Each topic puts the window back at its place, under the topic's caption.
+      helpShown_ = studio_.help.Revision;
+      child.window->setWindowTitle(FromBytes(studio_.help.Caption));
+      child.window->move(Pixels(studio_.help.Left, dpi_), Pixels(studio_.help.Top, dpi_));
+      child.window->setAccessibleName(FromBytes(studio_.help.Caption));
+      if (state.Visible) child.window->raise();
+    }
   }
   if (canvas_) canvas_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "studio/studio.h"
+#include "ui/busy_watch.h"
 #include "ui/canvas_window.h"
 #include "ui/palette.h"
 #include "ui/text_view.h"
@@ -23,6 +24,7 @@ class MainWindow : public QMainWindow {
 
  public:
   explicit MainWindow(Studio& studio, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Runs a studio action, then refreshes the windows.
   void Act(const std::function<void(Studio&)>& action);
@@ -33,6 +35,10 @@ class MainWindow : public QMainWindow {
   QAction* MenuItem(const QString& name) const;
   CanvasWindow* Canvas() const { return canvas_; }
   TextView* Messages() const { return messages_; }
+  BusyWatch& Busy() { return busy_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildWindows(double dpi);
@@ -45,6 +51,10 @@ class MainWindow : public QMainWindow {
   };
 
   Studio& studio_;
+  double dpi_ = 96;
+  BusyWatch busy_{this};
+  bool acting_ = false;
+  uint64_t helpShown_ = 0;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;
   std::map<QString, QAction*> items_;

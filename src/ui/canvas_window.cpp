@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/bytes.h"
 #include "ui/layout.h"
 
 namespace veltrin::ui {
@@ -97,7 +98,7 @@ void CanvasWindow::Show(const Studio& studio) {
     update();
   }
   marker_->move(studio.canvas.MarkerLeft, studio.canvas.MarkerTop);
-  const QString text = QString::fromStdString(studio.canvas.Text1);
+  const QString text = FromBytes(studio.canvas.Text1);
   if (info_->toPlainText() != text) info_->setPlainText(text);
   info_->setVisible(studio.canvas.InfoVisible);
 }

@@ -11,11 +11,15 @@ Palette* MakeDesignPalette(double dpi, Actor act) {
               [](const Studio& s) { return s.design.Label2; });
   p->AddLabel("Label3", {360, 1320, 240, 1300}, "the automatic size change",
               [](const Studio& s) { return s.design.Label3; });
-  p->AddText(
+  QLineEdit* answer = p->AddText(
       "Text1", {720, 120, 330, 1500}, "the rule typed for the interactive symbol i",
       [](const Studio& s) { return s.design.Text1; }, [](Studio& s) -> std::string& { return s.design.Text1; });
-  p->AddButton("Command3", "input", {720, 1680, 330, 840}, "ends the wait at the symbol i",
-               [](Studio& s) { (void)s.pressInput(); });
+  QPushButton* input = p->AddButton("Command3", "input", {720, 1680, 330, 840}, "ends the wait at the symbol i",
+                                    [](Studio& s) { (void)s.pressInput(); });
+  // While a walk waits at i, the answer box and "input" stand out.
+  auto waiting = [](const Studio& s) { return s.design.WaitingAtI; };
+  p->StyleWhen(answer, waiting, "background: rgb(255, 255, 128); border: 2px solid rgb(255, 0, 0);");
+  p->StyleWhen(input, waiting, "background: rgb(255, 255, 128); border: 2px solid rgb(255, 0, 0); font-weight: bold;");
   p->AddButton(
       "Command4", "DOL parameteric LSystem", {1200, 120, 400, 2400}, "deterministic rewriting and drawing",
       [](Studio& s) { (void)s.pressDeterministic(); }, [](const Studio& s) { return s.design.Command4Enabled; });

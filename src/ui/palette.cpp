@@ -1,9 +1,22 @@
 #include "ui/palette.h"
 
+#include <QApplication>
+#include <QTextCursor>
+#include <algorithm>
+#include <climits>
+
+#include "ui/bytes.h"
+
 namespace veltrin::ui {
 
 namespace {
 constexpr const char* kMaskColour = "rgb(128, 128, 128)";  // a graphical button shown selected
+}
+
+QValidator::State Latin1Only::validate(QString& input, int&) const {
+  if (IsLatin1(input)) return Acceptable;
+  QApplication::beep();
+  return Invalid;
 }
 
 Palette::Palette(const QString& name, double dpi, Actor act, QWidget* parent)
@@ -48,13 +61,17 @@ QLineEdit* Palette::AddText(const char* name, Place at, const char* description,
   Put(w, name, at, description);
   w->setAccessibleName(name);
   w->setReadOnly(!edit);
+  // A box holds what is typed or pasted whole: a long axiom is the core's to refuse, not cut
+  // here at Qt's default of 32767 characters.
+  w->setMaxLength(INT_MAX);
   if (edit) {
+    w->setValidator(new Latin1Only(w));
     connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& typed) {
-      act_([edit, typed = typed.toStdString()](Studio& s) { edit(s) = typed; });
+      act_([edit, typed = ToBytes(typed)](Studio& s) { edit(s) = typed; });
     });
   }
   refreshers_.push_back([w, text](const Studio& s) {
-    const QString shown = QString::fromStdString(text(s));
+    const QString shown = FromBytes(text(s));
     if (w->text() != shown) w->setText(shown);
   });
   return w;
@@ -65,7 +82,7 @@ QLabel* Palette::AddLabel(const char* name, Place at, const char* description,
   auto* w = new QLabel(this);
   Put(w, name, at, description);
   refreshers_.push_back([w, text](const Studio& s) {
-    const QString shown = QString::fromStdString(text(s));
+    const QString shown = FromBytes(text(s));
     w->setText(shown);
     w->setAccessibleName(shown);
   });
@@ -102,7 +119,7 @@ QListWidget* Palette::AddList(const char* name, Place at, const char* descriptio
   refreshers_.push_back([w, items, selected](const Studio& s) {
     const std::vector<std::string> names = items(s);
     QStringList shown;
-    for (const std::string& n : names) shown << QString::fromStdString(n);
+    for (const std::string& n : names) shown << FromBytes(n);
     QStringList now;
     for (int i = 0; i < w->count(); ++i) now << w->item(i)->text();
     if (now != shown) {
@@ -165,11 +182,33 @@ QPlainTextEdit* Palette::AddArea(const char* name, Place at, const char* descrip
   } else {
     connect(w, &QPlainTextEdit::textChanged, this, [this, w, edit] {
       if (w->property("showing").toBool()) return;
-      act_([edit, typed = w->toPlainText().toStdString()](Studio& s) { edit(s) = typed; });
+      QString typed = w->toPlainText();
+      if (!IsLatin1(typed)) {
+        // Take out what has no Latin-1 form, keeping the cursor where it was, with a beep.
+        QApplication::beep();
+        QTextCursor cursor = w->textCursor();
+        int position = cursor.position();
+        QString kept;
+        for (int i = 0; i < typed.size(); ++i) {
+          if (typed[i].unicode() <= 0xFF) {
+            kept += typed[i];
+          } else if (i < cursor.position()) {
+            --position;
+          }
+        }
+        w->setProperty("showing", true);
+        w->setPlainText(kept);
+        cursor = w->textCursor();
+        cursor.setPosition(std::max(0, position));
+        w->setTextCursor(cursor);
+        w->setProperty("showing", false);
+        typed = kept;
+      }
+      act_([edit, typed = ToBytes(typed)](Studio& s) { edit(s) = typed; });
     });
   }
   refreshers_.push_back([w, text](const Studio& s) {
-    const QString shown = QString::fromStdString(text(s));
+    const QString shown = FromBytes(text(s));
     if (w->toPlainText() == shown) return;
     w->setProperty("showing", true);
     w->setPlainText(shown);
@@ -206,6 +245,10 @@ QLabel* Palette::AddClickLabel(const char* name, const char* caption, Place at, 
 
 void Palette::ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown) {
   refreshers_.push_back([w, shown](const Studio& s) { w->setVisible(shown(s)); });
+}
+
+void Palette::StyleWhen(QWidget* w, std::function<bool(const Studio&)> on, const char* style) {
+  refreshers_.push_back([w, on, style](const Studio& s) { w->setStyleSheet(on(s) ? style : ""); });
 }
 
 void Palette::EnableWhen(QWidget* w, std::function<bool(const Studio&)> enabled) {

@@ -65,6 +65,8 @@ class Palette : public QWidget {
                         std::function<void(Studio&)> clicked);
   // Hides or shows w as shown(studio) says.
   void ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown);
+  // Gives w the style sheet style while on(studio) holds, and none otherwise.
+  void StyleWhen(QWidget* w, std::function<bool(const Studio&)> on, const char* style);
   // Enables w as enabled(studio) says.
   void EnableWhen(QWidget* w, std::function<bool(const Studio&)> enabled);
 

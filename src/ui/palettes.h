@@ -1,5 +1,6 @@
 #pragma once
-// The palettes of the right-hand column, each built in its own file from its control table.
+// The palettes of the right-hand column and the other table-built windows, each in its own
+// file with its control table.
 
 #include "ui/palette.h"
 
@@ -9,5 +10,7 @@ Palette* MakeControlsPalette(double dpi, Actor act);
 Palette* MakeDisplayPalette(double dpi, Actor act);
 Palette* MakeDesignPalette(double dpi, Actor act);
 Palette* MakeGrammarWindow(double dpi, Actor act);
+Palette* MakeExamplesPalette(double dpi, Actor act);
+Palette* MakeHelpWindow(double dpi, Actor act);
 
 }  // namespace veltrin::ui

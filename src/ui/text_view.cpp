@@ -1,5 +1,7 @@
 #include "ui/text_view.h"
 
+#include "ui/bytes.h"
+
 namespace veltrin::ui {
 
 TextView::TextView(const QString& name, const QString& description, QWidget* parent) : QPlainTextEdit(parent) {
@@ -13,7 +15,7 @@ TextView::TextView(const QString& name, const QString& description, QWidget* par
 void TextView::Show(uint64_t revision, const std::string& text) {
   if (revision == shown_) return;
   shown_ = revision;
-  setPlainText(QString::fromStdString(text));
+  setPlainText(FromBytes(text));
 }
 
 }  // namespace veltrin::ui

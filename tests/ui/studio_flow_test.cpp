@@ -1,0 +1,177 @@
+// The studio through its real widgets: help topics, the tree example, the wait at i, a long
+// walk cancelled from its progress dialog, and what the boxes accept.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "support/test_support.h"
+
+namespace veltrin::ui {
+namespace {
+
+struct Flow : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  MainWindow window{s};
+
+  void SetUp() override {
+    window.resize(1600, 1100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  template <class W>
+  W* Find(const char* windowName, const char* name) {
+    W* w = window.Child(windowName)->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << windowName << " " << name;
+    return w;
+  }
+  void Click(const char* windowName, const char* name) {
+    QTest::mouseClick(Find<QPushButton>(windowName, name), Qt::LeftButton);
+  }
+  void Screenshot(const char* name) {
+    const auto dir = std::filesystem::path(VELTRIN_TEST_OUTPUT) / "ui";
+    std::filesystem::create_directories(dir);
+    window.grab().save(QString::fromStdString((dir / name).string()));
+  }
+  // Launches a grammar as the Grammar window would.
+  void Launch(const char* axiom, const char* ruleA, int passes) {
+    s.grammar.TextAxioma = axiom;
+    for (auto& rule : s.grammar.TextA) rule = ruleA;
+    s.grammar.List1 = 1;
+    ASSERT_TRUE(s.launchSystem().ok());
+    s.setIterationsBar(passes);
+    window.Refresh();
+  }
+};
+
+TEST_F(Flow, HelpTopicsShowTheirTextAndCloseGivesTheWindowsBack) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> topics = {
+      {"MQuick", "Help - Quick overview", "VELTRIN 1.0\n\n  Introduction\n"},
+      {"MOverw", "Help: the Grammar Window", "\n The Grammar Window\n"},
+      {"MSub", "Help: the Grammar Window", "\n SubSystems\n"},
+      {"MRules", "Help: rules", ""},
+      {"MControls", "Help: Controls and Display", ""},
+      {"Mobjects", "Help: 2D and 3D objects", ""},
+      {"Mdg", "Help - Tips and tricks", ""},
+      {"MHow", "Help - How to", ""},
+      {"MW", "Help: Warnings", ""},
+  };
+  QMdiSubWindow* help = window.Child("FAyuda");
+  QLabel* text = Find<QLabel>("FAyuda", "HelpText");
+  for (const auto& [item, caption, start] : topics) {
+    window.MenuItem(item)->trigger();
+    EXPECT_TRUE(help->isVisible()) << item;
+    EXPECT_EQ(help->windowTitle().toStdString(), caption);
+    std::string lines;
+    for (const std::string& line : s.help.Lines) lines += line + "\n";
+    EXPECT_EQ(text->text().toStdString(), lines) << item;
+    EXPECT_EQ(text->accessibleName(), text->text()) << item;
+    EXPECT_TRUE(text->text().startsWith(start)) << item;
+    for (const char* name : {"FCanvas", "FControls", "FDisplay", "FDesign", "FEjemplos", "FProgress"})
+      EXPECT_FALSE(window.Child(name)->isEnabled()) << item << " " << name;
+  }
+  EXPECT_FALSE(window.MenuItem("Mcm")->isEnabled());
+  EXPECT_FALSE(window.MenuItem("Map")->isEnabled());
+  Screenshot("help.png");
+  Click("FAyuda", "Command1");
+  EXPECT_FALSE(help->isVisible());
+  for (const char* name : {"FCanvas", "FControls", "FDisplay", "FDesign"})
+    EXPECT_TRUE(window.Child(name)->isEnabled()) << name;
+  // F1 opens the quick overview, at the help window's place again.
+  help->move(10, 10);
+  QTest::keyClick(&window, Qt::Key_F1);
+  EXPECT_EQ(help->windowTitle(), "Help - Quick overview");
+  const double dpi = QApplication::primaryScreen()->logicalDotsPerInch();
+  EXPECT_EQ(help->pos(), QPoint(Pixels(900, dpi), Pixels(250, dpi)));
+}
+
+TEST_F(Flow, TheTreeIsDrawnThroughTheExamplesPalette) {
+  window.MenuItem("MEjemplos")->trigger();
+  ASSERT_TRUE(window.Child("FEjemplos")->isVisible());
+  Click("FEjemplos", "Command12");  // "VonCoch Shape" does nothing
+  Click("FEjemplos", "Command4");
+  EXPECT_TRUE(window.Messages()->toPlainText().endsWith("La cadena tiene:  52480  caracteres "));
+  const QImage shown = window.Canvas()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(390, 515), QColor(0, 0, 0));  // the trunk
+  Screenshot("tree.png");
+}
+
+TEST_F(Flow, AWalkWaitingAtIIsAnsweredThroughInput) {
+  Launch("aia", "a", 1);
+  Click("FDesign", "Command4");
+  ASSERT_TRUE(s.Waiting());
+  QPushButton* input = Find<QPushButton>("FDesign", "Command3");
+  EXPECT_FALSE(input->styleSheet().isEmpty());  // the answer box and "input" stand out
+  EXPECT_FALSE(Find<QLineEdit>("FDesign", "Text1")->styleSheet().isEmpty());
+  Screenshot("waiting.png");
+  QLineEdit* answer = Find<QLineEdit>("FDesign", "Text1");
+  answer->selectAll();
+  QTest::keyClicks(answer, "aa");
+  QTest::mouseClick(input, Qt::LeftButton);
+  EXPECT_FALSE(s.Waiting());
+  EXPECT_TRUE(input->styleSheet().isEmpty());
+  EXPECT_EQ(s.state.ObjectCounter, 4);
+}
+
+TEST_F(Flow, ClosingTheWindowDuringAWaitEndsTheWalk) {
+  Launch("aia", "a", 1);
+  Click("FDesign", "Command4");
+  ASSERT_TRUE(s.Waiting());
+  window.close();
+  EXPECT_FALSE(s.Waiting());
+}
+
+TEST_F(Flow, ALongWalkIsCancelledFromItsProgressDialog) {
+  Launch("a", "aaaa", 10);  // 4^10 objects
+  const DesignState before = s.state;
+  window.Busy().SetDelay(0);
+  // Presses Cancel once the dialog shows the walk.
+  std::function<void()> cancelWalk = [&] {
+    QProgressDialog* busy = window.Busy().Dialog();
+    if (busy && busy->isVisible() && busy->labelText().startsWith("Walking")) {
+      QPushButton* cancel = busy->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      EXPECT_EQ(cancel->text(), "Cancel");
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      return;
+    }
+    QTimer::singleShot(1, cancelWalk);
+  };
+  QTimer::singleShot(0, cancelWalk);
+  Click("FDesign", "Command4");
+  EXPECT_TRUE(window.Messages()->toPlainText().contains("The walk was cancelled before symbol"));
+  EXPECT_TRUE(s.state == before);
+  EXPECT_FALSE(window.Busy().Dialog()->isVisible());
+}
+
+TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {
+  window.MenuItem("MGrammar")->trigger();
+  QLineEdit* axiom = Find<QLineEdit>("FGrammar", "TextAxioma");
+  axiom->selectAll();
+  // a, e acute, euro sign, b, typed as key presses (keyClicks knows only ASCII).
+  for (const QChar c : QString::fromUtf8("a\xc3\xa9\xe2\x82\xac" "b")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(axiom, &press);
+  }
+  EXPECT_EQ(s.grammar.TextAxioma, "a\xe9" "b");  // one byte per character; the euro sign refused
+  EXPECT_EQ(axiom->text(), QString::fromUtf8("a\xc3\xa9" "b"));
+  // A long paste is kept whole: the core, not the box, decides what is too long.
+  QApplication::clipboard()->setText(QString(100000, 'a'));
+  axiom->selectAll();
+  axiom->paste();
+  EXPECT_EQ(s.grammar.TextAxioma.size(), 100000u);
+}
+
+}  // namespace
+}  // namespace veltrin::ui
