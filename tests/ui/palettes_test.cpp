@@ -86,15 +86,21 @@ TEST_F(Palettes, AWaitAtIIsAnsweredThroughTheInputBox) {
   Click("FDesign", "Command4");
   ASSERT_TRUE(s.Waiting());
   QLineEdit* answer = Find<QLineEdit>("FDesign", "Text1");
+  QPushButton* input = Find<QPushButton>("FDesign", "Command3");
+  EXPECT_FALSE(answer->styleSheet().isEmpty());  // the answer box and "input" stand out
+  EXPECT_FALSE(input->styleSheet().isEmpty());
   answer->selectAll();
   QTest::keyClicks(answer, "aa");
   Click("FDesign", "Command3");  // "input"
   EXPECT_FALSE(s.Waiting());
+  EXPECT_TRUE(input->styleSheet().isEmpty());
   EXPECT_EQ(s.state.ObjectCounter, 4);
 }
 
 TEST_F(Palettes, EveryControlHasANameAndADescription) {
-  for (const char* palette : {"FControls", "FDisplay", "FDesign"}) {
+  s.chooseHelpTopic("MQuick");  // so that the help text has its name
+  window.Refresh();
+  for (const char* palette : {"FControls", "FDisplay", "FDesign", "FEjemplos", "FGrammar", "FAyuda"}) {
     for (QWidget* w : window.Child(palette)->widget()->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;  // Qt's own parts
       EXPECT_FALSE(w->accessibleName().isEmpty()) << palette << " " << w->objectName().toStdString();

@@ -107,23 +107,6 @@ TEST_F(Flow, TheTreeIsDrawnThroughTheExamplesPalette) {
   Screenshot("tree.png");
 }
 
-TEST_F(Flow, AWalkWaitingAtIIsAnsweredThroughInput) {
-  Launch("aia", "a", 1);
-  Click("FDesign", "Command4");
-  ASSERT_TRUE(s.Waiting());
-  QPushButton* input = Find<QPushButton>("FDesign", "Command3");
-  EXPECT_FALSE(input->styleSheet().isEmpty());  // the answer box and "input" stand out
-  EXPECT_FALSE(Find<QLineEdit>("FDesign", "Text1")->styleSheet().isEmpty());
-  Screenshot("waiting.png");
-  QLineEdit* answer = Find<QLineEdit>("FDesign", "Text1");
-  answer->selectAll();
-  QTest::keyClicks(answer, "aa");
-  QTest::mouseClick(input, Qt::LeftButton);
-  EXPECT_FALSE(s.Waiting());
-  EXPECT_TRUE(input->styleSheet().isEmpty());
-  EXPECT_EQ(s.state.ObjectCounter, 4);
-}
-
 TEST_F(Flow, ClosingTheWindowDuringAWaitEndsTheWalk) {
   Launch("aia", "a", 1);
   Click("FDesign", "Command4");
