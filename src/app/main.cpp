@@ -1,11 +1,14 @@
 // veltrin: the studio window.
 //   veltrin [--home DIR]   the home folder, else $VELTRIN_HOME, else ~/Veltrin
+//   veltrin [--home DIR] --screenshot FILE.png --grammar PATH [--iterations N] [--center X,Y]
+//                          draws the grammar, saves a picture of the window and quits
 
 #include <QApplication>
 #include <cstring>
 #include <iostream>
 
 #include "app/main_window.h"
+#include "app/screenshot.h"
 
 int main(int argc, char** argv) {
   using namespace veltrin;
@@ -23,6 +26,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui::MainWindow window(studio);
+  if (const auto shot = ui::ReadScreenshotRequest(argc, argv)) {
+    window.resize(1600, 1100);
+    window.show();
+    return ui::TakeScreenshot(window, *shot);
+  }
   window.showMaximized();
   return QApplication::exec();
 }
