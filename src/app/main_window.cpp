@@ -192,10 +192,10 @@ void MainWindow::BuildWindows(double dpi) {
       palettes_.push_back(palette);
       content = palette;
     } else if (name == "FMessage") {
-      messages_ = new TextView("FMessage", "what the studio says");
+      messages_ = new PaneView("FMessage", "what the studio says");
       content = messages_;
     } else if (name == "FInfo") {
-      info_ = new TextView("FInfo", "the walk's listing");
+      info_ = new PaneView("FInfo", "the walk's listing");
       content = info_;
     } else if (name == "FNotas") {
       notes_ = new TextView("FNotas", "notes on the exports");
@@ -309,8 +309,8 @@ void MainWindow::Refresh() {
   }
   if (canvas_) canvas_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);
-  if (messages_) messages_->Show(studio_.messages.Revision(), studio_.messages.Text());
-  if (info_ && info_->isVisible()) info_->Show(studio_.info.Revision(), studio_.info.Text());
+  if (messages_) messages_->Show(studio_.messages);
+  if (info_ && info_->isVisible()) info_->Show(studio_.info);
   // The menu marks.
   const MainMenu& menu = studio_.menu;
   items_["MStandard"]->setChecked(menu.Mode == RewritingMode::Standard);

@@ -15,6 +15,7 @@
 #include "ui/busy_watch.h"
 #include "ui/canvas_window.h"
 #include "ui/palette.h"
+#include "ui/pane_view.h"
 #include "ui/text_view.h"
 
 namespace veltrin::ui {
@@ -34,7 +35,7 @@ class MainWindow : public QMainWindow {
   QMdiSubWindow* Child(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
   CanvasWindow* Canvas() const { return canvas_; }
-  TextView* Messages() const { return messages_; }
+  PaneView* Messages() const { return messages_; }
   BusyWatch& Busy() { return busy_; }
 
  protected:
@@ -59,9 +60,9 @@ class MainWindow : public QMainWindow {
   std::vector<ChildWindow> children_;
   std::map<QString, QAction*> items_;
   CanvasWindow* canvas_ = nullptr;
-  TextView* messages_ = nullptr;
+  PaneView* messages_ = nullptr;
   TextView* notes_ = nullptr;
-  TextView* info_ = nullptr;
+  PaneView* info_ = nullptr;
   std::vector<Palette*> palettes_;
 };
 

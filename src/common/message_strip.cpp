@@ -8,6 +8,7 @@ constexpr std::string_view kFullNotice = "[more text was dropped: this window is
 
 void TextPane::Clear() {
   ++revision_;
+  ++clears_;
   if (keepTranscript_) {
     for (std::string& line : lines_) {
       if (transcriptBytes_ + line.size() + 1 > maxBytes_) {
@@ -33,6 +34,7 @@ void TextPane::Clear() {
 bool TextPane::Admit(size_t bytes) {
   if (full_) return false;
   if (bytes_ + bytes > maxBytes_) {
+    ++revision_;  // the notice line is new text too
     full_ = true;
     if (lineOpen_) lines_.push_back(std::move(current_));
     current_.clear();

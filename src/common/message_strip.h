@@ -41,6 +41,11 @@ class TextPane {
   // Changes whenever the text changes.
   uint64_t Revision() const { return revision_; }
 
+  // For a view that follows the pane as it grows: lines are only ever added until a Clear.
+  const std::vector<std::string>& FinishedLines() const { return lines_; }
+  const std::string* OpenLine() const { return lineOpen_ ? &current_ : nullptr; }
+  uint64_t Clears() const { return clears_; }
+
   // With the transcript on, Clear keeps what the pane showed, so a report can give every line
   // that was shown, not only those left at the end (bounded like the pane itself).
   void KeepTranscript(bool on) { keepTranscript_ = on; }
@@ -58,6 +63,7 @@ class TextPane {
   bool full_ = false;
   bool keepTranscript_ = false;
   uint64_t revision_ = 0;
+  uint64_t clears_ = 0;
   std::vector<std::string> transcript_;
   size_t transcriptBytes_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A read-only text area that shows a studio text pane (the message window, the notes): it
-// takes the pane's text again only when the pane's revision moved.
+// A read-only text area that shows a fixed text (the notes window): it takes the text again
+// only when its revision moved.
 
 #include <QPlainTextEdit>
 #include <cstdint>

@@ -88,13 +88,18 @@ TEST(MessageStrip, CollectsPiecesOnTheCurrentLine) {
 
 TEST(MessageStrip, StopsAtItsCapWithOneNotice) {
   TextPane pane(20);
-  for (int i = 0; i < 10; ++i) pane.PrintLine("12345");
+  for (int i = 0; i < 3; ++i) pane.PrintLine("12345");
+  const uint64_t before = pane.Revision();
+  for (int i = 0; i < 7; ++i) pane.PrintLine("12345");
+  EXPECT_NE(pane.Revision(), before);  // the notice is news to a view
   auto lines = pane.Lines();
   ASSERT_EQ(lines.size(), 4u);  // three lines of 6 bytes fit in 20
   EXPECT_NE(lines.back().find("full"), std::string::npos);
   EXPECT_FALSE(pane.Accepting());
+  const uint64_t clears = pane.Clears();
   pane.Clear();
   EXPECT_TRUE(pane.Accepting());
+  EXPECT_EQ(pane.Clears(), clears + 1);
 }
 
 TEST(RandomSource, RepeatsFromTheSameStartAndStaysBelowOne) {

@@ -54,7 +54,7 @@ TEST_F(Window, StartsWithTheCanvasViewAtItsPlaces) {
       {"FMessage", {10200, 0, 4780, 15300}},  {"FNotas", {0, 15300, 14535, 9765}}};
   for (const auto& [name, place] : places) EXPECT_EQ(window.Child(name)->geometry(), ToRect(place, dpi)) << name;
   EXPECT_EQ(window.Child("FDisplay")->windowTitle(), "Display");
-  EXPECT_EQ(window.Messages()->toPlainText().toStdString(),
+  EXPECT_EQ(window.Messages()->Text().toStdString(),
             "Open Grammar window to begin. (Abrir la ventana Grammar para comenzar).");
   EXPECT_FALSE(window.Canvas()->infoBox()->isVisible());
   EXPECT_EQ(window.Canvas()->marker()->pos(), QPoint(387, 297));

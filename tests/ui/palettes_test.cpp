@@ -71,7 +71,7 @@ TEST_F(Palettes, TheDesignButtonsDrawAndTheModesChooseThem) {
   window.Refresh();
   Click("FDesign", "Command4");  // "DOL parameteric LSystem"
   EXPECT_EQ(s.state.ObjectCounter, 3);
-  EXPECT_TRUE(window.Messages()->toPlainText().contains("3 objects"));
+  EXPECT_TRUE(window.Messages()->Text().contains("3 objects"));
   window.MenuItem("MContext")->trigger();
   EXPECT_FALSE(Find<QPushButton>("FDesign", "Command4")->isEnabled());
   EXPECT_FALSE(Find<QPushButton>("FDesign", "Command2")->isEnabled());

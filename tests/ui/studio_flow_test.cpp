@@ -101,7 +101,7 @@ TEST_F(Flow, TheTreeIsDrawnThroughTheExamplesPalette) {
   ASSERT_TRUE(window.Child("FEjemplos")->isVisible());
   Click("FEjemplos", "Command12");  // "VonCoch Shape" does nothing
   Click("FEjemplos", "Command4");
-  EXPECT_TRUE(window.Messages()->toPlainText().endsWith("La cadena tiene:  52480  caracteres "));
+  EXPECT_TRUE(window.Messages()->Text().endsWith("La cadena tiene:  52480  caracteres "));
   const QImage shown = window.Canvas()->grab().toImage();
   EXPECT_EQ(shown.pixelColor(390, 515), QColor(0, 0, 0));  // the trunk
   Screenshot("tree.png");
@@ -133,9 +133,30 @@ TEST_F(Flow, ALongWalkIsCancelledFromItsProgressDialog) {
   };
   QTimer::singleShot(0, cancelWalk);
   Click("FDesign", "Command4");
-  EXPECT_TRUE(window.Messages()->toPlainText().contains("The walk was cancelled before symbol"));
+  EXPECT_TRUE(window.Messages()->Text().contains("The walk was cancelled before symbol"));
   EXPECT_TRUE(s.state == before);
   EXPECT_FALSE(window.Busy().Dialog()->isVisible());
+}
+
+TEST_F(Flow, TheMessageWindowFollowsALongListingAtOnce) {
+  PaneView* view = window.Messages();
+  window.Act([](Studio& st) {
+    st.messages.Clear();
+    for (int i = 0; i < 200000; ++i) st.messages.PrintLine("line " + std::to_string(i));
+    st.messages.Print("open");
+  });
+  QAbstractItemModel* lines = view->model();
+  ASSERT_EQ(lines->rowCount(), 200001);
+  EXPECT_EQ(lines->index(199999, 0).data().toString(), "line 199999");
+  EXPECT_EQ(lines->index(200000, 0).data().toString(), "open");
+  window.Act([](Studio& st) { st.messages.PrintLine(" and closed"); });  // the open line grows and ends
+  EXPECT_EQ(lines->rowCount(), 200001);
+  EXPECT_EQ(lines->index(200000, 0).data().toString(), "open and closed");
+  window.Act([](Studio& st) {
+    st.messages.Clear();
+    st.messages.PrintLine("\xe9t\xe9");  // bytes shown as Latin-1
+  });
+  EXPECT_EQ(view->Text(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
 }
 
 TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {
