@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
@@ -60,6 +61,55 @@ TEST_F(GrammarWidgets, AGrammarTypedInIsLaunchedAndDrawn) {
   EXPECT_FALSE(window.Child("FGrammar")->isVisible());
   QTest::mouseClick(window.Child("FDesign")->findChild<QPushButton*>("Command4"), Qt::LeftButton);
   EXPECT_EQ(s.state.ObjectCounter, 3);
+}
+
+// The whole typical request, through the widgets a person would use.
+TEST_F(GrammarWidgets, TheTypicalRequestFromGrammarToPovRayScene) {
+  std::filesystem::copy_file(std::filesystem::path(VELTRIN_SOURCE_DIR) / "examples/grammars/branch.sub",
+                             s.home.Grammars() / "branch.sub");
+  window.MenuItem("MGrammar")->trigger();  // entering the view rereads the Grammars folder
+  auto clickRow = [&](const char* list, const QString& text) {
+    QListWidget* w = Find<QListWidget>(list);
+    const auto found = w->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << list << " " << text.toStdString();
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, w->visualItemRect(found[0]).center());
+  };
+  Type("TextAxioma", "a");
+  Type("Text0A", "a[+a]a");
+  Click("Command18");
+  clickRow("List1", "Sphere1 red");
+  Type("ExportNameText2", "scene");
+  Find<QCheckBox>("Check1")->click();  // " Save POVRay .POV"
+  Type("Text11", "mine.cad");
+  Click("Command25");  // "Save grammar"
+  ASSERT_TRUE(std::filesystem::exists(s.home.Grammars() / "mine.cad"));
+  clickRow("File2", "branch.sub");
+  Click("ComSA");      // into A
+  Click("Command2");  // "Load SubSystem"
+  EXPECT_NE(s.messages.Text().find("branch.sub"), std::string::npos) << s.messages.Text();
+  Click("CLaunch");
+  QScrollBar* passes = window.Child("FControls")->findChild<QScrollBar*>("HSCiclos");
+  passes->setValue(3);  // as a drag of the bar would
+  EXPECT_EQ(s.controls.HSCiclos.Value, 3);
+  QTest::mouseClick(window.Child("FDesign")->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+  EXPECT_EQ(s.state.ObjectCounter, 27);
+  EXPECT_TRUE(window.Messages()->Text().contains("27 objects"));
+  const std::string scene = test::ReadFile(s.home.Objects() / "scene.pov");
+  EXPECT_NE(scene.find("sphere"), std::string::npos);
+  // Another view, drawn again: the canvas changes, the design does not.
+  const Raster before = s.surface.Visible();
+  QTest::mouseClick(window.Child("FDisplay")->findChild<QPushButton*>("Command2"), Qt::LeftButton);  // "X"
+  QTest::mouseClick(window.Child("FDesign")->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+  EXPECT_EQ(s.view.ViewAxis, 'X');
+  EXPECT_FALSE(s.surface.Visible() == before);
+  EXPECT_EQ(s.state.ObjectCounter, 27);
+  // The saved grammar loads back into the boxes.
+  window.MenuItem("MGrammar")->trigger();
+  Type("TextAxioma", "b");
+  clickRow("File1", "mine.cad");
+  Click("Command24");  // "Load grammar"
+  EXPECT_EQ(Find<QLineEdit>("TextAxioma")->text(), "a");
+  EXPECT_EQ(Find<QLineEdit>("Text3A")->text(), "a[+a]a");
 }
 
 TEST_F(GrammarWidgets, HelpLabelsPrintIntoTheHelpBox) {
