@@ -84,11 +84,6 @@ void Studio::clickList2(int index) {
   grammar.Text5 = kObjectCaptions[static_cast<size_t>(index)];
 }
 
-void Studio::openRuleEditor(char symbol) {
-  ruleEditor.Symbol = symbol == 'b' ? 'b' : 'a';
-  ruleEditor.Visible = ruleEditor.Enabled = true;
-}
-
 void Studio::clickHelpLabel(int index) {
   const auto& labels = GrammarHelpLabels();
   if (index < 0 || index >= static_cast<int>(labels.size())) return;

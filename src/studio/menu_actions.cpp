@@ -8,6 +8,7 @@ void Studio::chooseMode(RewritingMode mode) {
   settleWait();
   menu.Mode = mode;
   grammar.ExpandButtonsEnabled = mode != RewritingMode::Standard;
+  if (mode != RewritingMode::Standard) ruleEditor.ContextButtonsEnabled = mode == RewritingMode::Context;
   design.Command4Enabled = mode == RewritingMode::Standard;
   design.Command2Enabled = mode == RewritingMode::Stochastic;
   design.Command1Enabled = mode == RewritingMode::Context;

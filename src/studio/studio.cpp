@@ -73,6 +73,8 @@ void Studio::refreshRevisions() {
   Track(infoWindow, s.infoWindow);
   Track(examples, s.examples);
   Track(help, s.help);
+  Track(ruleEditor, s.ruleEditor);
+  Track(contextEditor, s.contextEditor);
   Track(menu, s.menu);
 }
 

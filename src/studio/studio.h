@@ -162,6 +162,22 @@ class Studio {
   // Help label 0..14, left to right: its lines into the help box.
   void clickHelpLabel(int index);
   void openRuleEditor(char symbol);  // "Expand" beside the rules of a or b
+
+  // --- Stochastic rule editor (FExpand) -------------------------------------------------------
+  void copyStandardToStochastic(int row);  // a row's arrow: row 0..6
+  void copyAllStandardToStochastic();      // the arrow above the rows
+  void copyFirstStochasticDown();          // the triangle: row 1's rule into rows 2..7
+  // "set rule a" / "set rule b": the seven stochastic boxes, hidden ones included, become the
+  // symbol's stochastic rules; the editor closes and the Grammar window comes back.
+  void setStochasticRules(char symbol);
+  void openContextEditor(int step);  // a row's "Context": step 0..6
+
+  // --- Context rule editor (FExpand2) -----------------------------------------------------------
+  void applyContextRules();    // "Apply rules and Close"
+  void disableContextRules();  // "Disable rules and Close"
+  void copyContextRulesTo(int step);  // "Copy to 1".."Copy to 7": step 0..6
+  void copyContextRulesToAll();       // "Copy to ALL"
+  void resetContextRules();           // "Reset rules": trims the fifteen boxes
   void copyDownA();      // Command18: Text1A..Text6A := Text0A
   void copyDownB();      // Command19
   Status saveGrammar();  // "Save grammar"
@@ -213,6 +229,7 @@ class Studio {
   WindowState examples;    // FEjemplos
   NotesWindow notes;       // FNotas
   RuleEditorWindow ruleEditor;  // FExpand
+  ContextEditorWindow contextEditor;  // FExpand2
   HelpWindow help;              // FAyuda
   MainMenu menu;
 
@@ -270,6 +287,10 @@ class Studio {
   // Ends a wait at i before another action.
   void settleWait();
   void ensureOptionsCreated();
+  // The rules of the symbol the rule editors work on; null unless it is a or b.
+  SymbolRules* editedRules();
+  // The context editor's fifteen boxes into step t of the edited symbol.
+  void storeContextRules(int step);
   // "LS", "A" or "B": which system the size bar sets (0 main, 1 A, 2 B).
   void selectSizeTarget(int16_t target);
   // Saves the string of a run as a sub-system file (a rewriting run's step 7).
@@ -305,6 +326,8 @@ class Studio {
     ImageWindow loadImage, saveImage;
     WindowState infoWindow, examples;
     HelpWindow help;
+    RuleEditorWindow ruleEditor;
+    ContextEditorWindow contextEditor;
     MainMenu menu;
   };
   SeenWindows seen_;

@@ -205,10 +205,29 @@ struct ImageWindow : WindowState {
   bool operator==(const ImageWindow&) const = default;
 };
 
-// FExpand, "Edit Rule a": the rule editor of a or b, opened by the Grammar window's "Expand".
+// FExpand, "Edit Rule a": the stochastic rules of a or b beside their standard rules, opened by
+// the Grammar window's "Expand". A row whose step has its context rules on shows a green marker
+// and " Context sensitive rule" in place of its stochastic box.
 struct RuleEditorWindow : WindowState {
   char Symbol = 'a';
+  std::string Caption = "Edit Rule a";
+  std::array<std::string, 7> Standard;    // Text0R1..Text6R1, read-only copies of the Grammar window's boxes
+  std::array<std::string, 7> Stochastic;  // Text0R2..Text6R2
+  std::array<bool, 7> ContextOn{};        // Shape1..Shape7 shown, the row's stochastic box hidden
+  bool SetAEnabled = true;                // "set rule a"
+  bool SetBEnabled = true;                // "set rule b"
+  bool ContextButtonsEnabled = true;      // the seven "Context" buttons: off in the Stocastic mode
   bool operator==(const RuleEditorWindow&) const = default;
+};
+
+// FExpand2, "Context sensitive rule": the five context rules of one step of a or b.
+struct ContextEditorWindow : WindowState {
+  std::string Caption = "Context sensitive rule";
+  std::array<std::string, 5> TokenLeft = {"  [", "  a", "  b", "  F", "p"};
+  std::array<std::string, 5> TokenRight = {"  ] ", "  a", "  b", "  F", "p"};
+  std::array<std::string, 5> Production = {"a", "a", "a", "a", "a"};
+  std::string CRuleS = "a";  // the step's standard rule, for a look; never read back
+  bool operator==(const ContextEditorWindow&) const = default;
 };
 
 // FNotas, "Notes - Notas": lines printed at start, a blank line between the groups.
