@@ -70,6 +70,8 @@ std::vector<ChildSpec> StartUpWindows() {
        [](Studio& s) { return &s.notes; }},
       {"FExpand", "Edit Rule a", {330, 45, 4890, 11805}, true, false, "the stochastic rule editor",
        [](Studio& s) { return &s.ruleEditor; }},
+      {"FExpand2", "Context sensitive rule", {330, 45, 6360, 10065}, true, false, "the context rule editor",
+       [](Studio& s) { return &s.contextEditor; }},
       // Created the first time it is used; its button moves it to top 100.
       {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, "the options window",
        [](Studio& s) { return &s.options; }},
@@ -145,6 +147,7 @@ const std::map<QString, Palette* (*)(double, Actor)>& TableWindows() {
   static const std::map<QString, Palette* (*)(double, Actor)> makers = {
       {"FControls", MakeControlsPalette}, {"FDisplay", MakeDisplayPalette}, {"FDesign", MakeDesignPalette},
       {"FEjemplos", MakeExamplesPalette}, {"FGrammar", MakeGrammarWindow},   {"FAyuda", MakeHelpWindow},
+      {"FExpand", MakeRuleEditorWindow},  {"FExpand2", MakeContextEditorWindow},
   };
   return makers;
 }
@@ -223,10 +226,10 @@ void MainWindow::BuildWindows(double dpi) {
     window->setWindowFlags(flags);
     area_->addSubWindow(window, flags);
     const QRect place = ToRect(spec.place, dpi);
-    if (name == "FAyuda") {
-      // Its size is the text's and the Close button's room, under its caption bar: counted as
-      // the whole window, the bottom row with "Close" would fall outside it and the palettes
-      // could not be given back.
+    if (name == "FAyuda" || name == "FExpand" || name == "FExpand2") {
+      // The size is the room of the controls, under the caption bar: counted as the whole
+      // window, the bottom row of buttons ("Close", "set rule a", "Apply rules and Close")
+      // would fall outside it and the window could never be closed.
       content->setFixedSize(place.size());
       window->adjustSize();
       window->move(place.topLeft());
@@ -297,7 +300,8 @@ void MainWindow::Refresh() {
     const WindowState& state = *child.state(studio_);
     child.window->setVisible(state.Visible);
     child.window->setEnabled(state.Enabled);
-    if (child.name == "FExpand") child.window->setWindowTitle(QString("Edit Rule %1").arg(studio_.ruleEditor.Symbol));
+    if (child.name == "FExpand") child.window->setWindowTitle(FromBytes(studio_.ruleEditor.Caption));
+    if (child.name == "FExpand2") child.window->setWindowTitle(FromBytes(studio_.contextEditor.Caption));
     if (child.name == "FAyuda" && studio_.help.Revision != helpShown_) {
       // Each topic puts the window back at its place, under the topic's caption.
       helpShown_ = studio_.help.Revision;

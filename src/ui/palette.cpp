@@ -243,6 +243,14 @@ QLabel* Palette::AddClickLabel(const char* name, const char* caption, Place at, 
   return w;
 }
 
+QLabel* Palette::AddShape(const char* name, Place at, const char* description, const char* style) {
+  auto* w = new QLabel(this);
+  Put(w, name, at, description);
+  w->setAccessibleName(name);
+  w->setStyleSheet(style);
+  return w;
+}
+
 void Palette::ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown) {
   refreshers_.push_back([w, shown](const Studio& s) { w->setVisible(shown(s)); });
 }

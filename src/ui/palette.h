@@ -63,6 +63,8 @@ class Palette : public QWidget {
   // A bordered label on a light ground that runs clicked(studio) when clicked.
   QLabel* AddClickLabel(const char* name, const char* caption, Place at, const char* description,
                         std::function<void(Studio&)> clicked);
+  // A plain shape drawn by its style sheet (a marker); no text.
+  QLabel* AddShape(const char* name, Place at, const char* description, const char* style);
   // Hides or shows w as shown(studio) says.
   void ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown);
   // Gives w the style sheet style while on(studio) holds, and none otherwise.

@@ -12,5 +12,7 @@ Palette* MakeDesignPalette(double dpi, Actor act);
 Palette* MakeGrammarWindow(double dpi, Actor act);
 Palette* MakeExamplesPalette(double dpi, Actor act);
 Palette* MakeHelpWindow(double dpi, Actor act);
+Palette* MakeRuleEditorWindow(double dpi, Actor act);
+Palette* MakeContextEditorWindow(double dpi, Actor act);
 
 }  // namespace veltrin::ui

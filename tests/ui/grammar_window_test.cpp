@@ -141,7 +141,8 @@ TEST_F(GrammarWidgets, NoButtonIsDead) {
   window.MenuItem("MStocastic")->trigger();
   Click("Expb");
   EXPECT_TRUE(window.Child("FExpand")->isVisible());
-  EXPECT_EQ(window.Child("FExpand")->windowTitle(), "Edit Rule b");
+  EXPECT_EQ(window.Child("FExpand")->windowTitle(), "Edit rule b");
+  EXPECT_FALSE(window.Child("FGrammar")->isEnabled());
   window.MenuItem("MShowS")->trigger();
   EXPECT_TRUE(Find<QPlainTextEdit>("ScratchText")->isVisible());
 }

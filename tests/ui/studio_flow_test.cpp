@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -157,6 +158,50 @@ TEST_F(Flow, TheMessageWindowFollowsALongListingAtOnce) {
     st.messages.PrintLine("\xe9t\xe9");  // bytes shown as Latin-1
   });
   EXPECT_EQ(view->Text(), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+}
+
+// Stochastic and context rules set per step through the two editors, then the context mode
+// run on them.
+TEST_F(Flow, RulesAreSetThroughTheTwoEditors) {
+  window.MenuItem("MContext")->trigger();
+  window.MenuItem("MGrammar")->trigger();
+  Find<QLineEdit>("FGrammar", "TextAxioma")->setText("");
+  QLineEdit* axiom = Find<QLineEdit>("FGrammar", "TextAxioma");
+  QTest::keyClicks(axiom, "[a]");
+  Click("FGrammar", "Expa");
+  QMdiSubWindow* editor = window.Child("FExpand");
+  ASSERT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->windowTitle(), "Edit rule a");
+  EXPECT_FALSE(Find<QPushButton>("FExpand", "ComSetb")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>("FExpand", "Text0R1")->isEnabled());
+  Click("FExpand", "Command8");  // every standard rule into its stochastic box
+  EXPECT_EQ(Find<QLineEdit>("FExpand", "Text4R2")->text(), Find<QLineEdit>("FExpand", "Text4R1")->text());
+  Click("FExpand", "Command1");  // "Context" of step 1 (step 0)
+  QMdiSubWindow* context = window.Child("FExpand2");
+  ASSERT_TRUE(context->isVisible());
+  EXPECT_FALSE(editor->isEnabled());
+  EXPECT_EQ(context->windowTitle(), "Context sensitive rule. Symbol: a Step: 0");
+  QLineEdit* production = Find<QLineEdit>("FExpand2", "CRule1");
+  production->selectAll();
+  QTest::keyClicks(production, "F");
+  Click("FExpand2", "Command3");  // "Reset rules": "  [" becomes "["
+  EXPECT_EQ(Find<QLineEdit>("FExpand2", "TokenLeft1")->text(), "[");
+  Screenshot("context_editor.png");
+  Click("FExpand2", "Command2");  // "Apply rules and Close"
+  EXPECT_FALSE(context->isVisible());
+  EXPECT_TRUE(editor->isEnabled());
+  EXPECT_TRUE(Find<QLabel>("FExpand", "Shape1")->isVisible());  // the green marker
+  EXPECT_TRUE(Find<QLabel>("FExpand", "Context01")->isVisible());
+  EXPECT_FALSE(Find<QLineEdit>("FExpand", "Text0R2")->isVisible());
+  Screenshot("rule_editor.png");
+  Click("FExpand", "ComSeta");
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(window.Child("FGrammar")->isEnabled());
+  EXPECT_TRUE(s.state.RulesA.ContextEnabled[0]);
+  Click("FGrammar", "CLaunch");
+  window.Child("FControls")->findChild<QScrollBar*>("HSCiclos")->setValue(1);
+  Click("FDesign", "Command1");  // "Context parametric LSystem"
+  EXPECT_EQ(s.LastExpandedString(), "[F]");
 }
 
 TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {
