@@ -147,7 +147,7 @@ const std::map<QString, Palette* (*)(double, Actor)>& TableWindows() {
   static const std::map<QString, Palette* (*)(double, Actor)> makers = {
       {"FControls", MakeControlsPalette}, {"FDisplay", MakeDisplayPalette}, {"FDesign", MakeDesignPalette},
       {"FEjemplos", MakeExamplesPalette}, {"FGrammar", MakeGrammarWindow},   {"FAyuda", MakeHelpWindow},
-      {"FExpand", MakeRuleEditorWindow},  {"FExpand2", MakeContextEditorWindow},
+      {"FExpand", MakeRuleEditorWindow},  {"FExpand2", MakeContextEditorWindow}, {"FGrOptions2", MakeOptionsWindow},
   };
   return makers;
 }
@@ -226,7 +226,7 @@ void MainWindow::BuildWindows(double dpi) {
     window->setWindowFlags(flags);
     area_->addSubWindow(window, flags);
     const QRect place = ToRect(spec.place, dpi);
-    if (name == "FAyuda" || name == "FExpand" || name == "FExpand2") {
+    if (name == "FAyuda" || name == "FExpand" || name == "FExpand2" || name == "FGrOptions2") {
       // The size is the room of the controls, under the caption bar: counted as the whole
       // window, the bottom row of buttons ("Close", "set rule a", "Apply rules and Close")
       // would fall outside it and the window could never be closed.
@@ -302,6 +302,10 @@ void MainWindow::Refresh() {
     child.window->setEnabled(state.Enabled);
     if (child.name == "FExpand") child.window->setWindowTitle(FromBytes(studio_.ruleEditor.Caption));
     if (child.name == "FExpand2") child.window->setWindowTitle(FromBytes(studio_.contextEditor.Caption));
+    if (child.name == "FGrOptions2" && studio_.options.Revision != optionsShown_) {
+      optionsShown_ = studio_.options.Revision;
+      child.window->move(Pixels(studio_.options.Left, dpi_), Pixels(studio_.options.Top, dpi_));
+    }
     if (child.name == "FAyuda" && studio_.help.Revision != helpShown_) {
       // Each topic puts the window back at its place, under the topic's caption.
       helpShown_ = studio_.help.Revision;

@@ -56,6 +56,7 @@ class MainWindow : public QMainWindow {
   BusyWatch busy_{this};
   bool acting_ = false;
   uint64_t helpShown_ = 0;
+  uint64_t optionsShown_ = 0;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;
   std::map<QString, QAction*> items_;

@@ -15,6 +15,7 @@ void Studio::ensureOptionsCreated() {
 
 void Studio::openOptions() {
   ensureOptionsCreated();
+  options.Top = 100;
   options.Visible = options.Enabled = true;
 }
 

@@ -156,6 +156,7 @@ struct CanvasWindow : WindowState {
 // FGrOptions2, "System and Grammar Options". Created the first time something refers to it.
 struct OptionsWindow : WindowState {
   bool Created = false;
+  int Top = 330, Left = 45;  // layout units; "Options" moves it to top 100
   bool ZCheck = false;  // "          Use bitmap as Z buffer"
   bool ZCheckEnabled = false;
   bool CheckASize = false;  // "   Affect Size"

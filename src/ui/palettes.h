@@ -14,5 +14,6 @@ Palette* MakeExamplesPalette(double dpi, Actor act);
 Palette* MakeHelpWindow(double dpi, Actor act);
 Palette* MakeRuleEditorWindow(double dpi, Actor act);
 Palette* MakeContextEditorWindow(double dpi, Actor act);
+Palette* MakeOptionsWindow(double dpi, Actor act);
 
 }  // namespace veltrin::ui

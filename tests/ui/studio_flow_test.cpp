@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -202,6 +204,30 @@ TEST_F(Flow, RulesAreSetThroughTheTwoEditors) {
   window.Child("FControls")->findChild<QScrollBar*>("HSCiclos")->setValue(1);
   Click("FDesign", "Command1");  // "Context parametric LSystem"
   EXPECT_EQ(s.LastExpandedString(), "[F]");
+}
+
+TEST_F(Flow, OptionsAreSetAndSubmittedThroughTheirWindow) {
+  window.MenuItem("MGrammar")->trigger();
+  Click("FGrammar", "Command4");  // "Options"
+  QMdiSubWindow* options = window.Child("FGrOptions2");
+  ASSERT_TRUE(options->isVisible());
+  const double dpi = QApplication::primaryScreen()->logicalDotsPerInch();
+  EXPECT_EQ(options->pos(), QPoint(Pixels(45, dpi), Pixels(100, dpi)));
+  EXPECT_EQ(Find<QLineEdit>("FGrOptions2", "AFixV")->text(), "90");
+  EXPECT_FALSE(Find<QCheckBox>("FGrOptions2", "ZCheck")->isEnabled());  // no image loaded
+  QLineEdit* p = Find<QLineEdit>("FGrOptions2", "Text3");
+  p->selectAll();
+  QTest::keyClicks(p, "5.5");
+  QTest::mouseClick(Find<QCheckBox>("FGrOptions2", "Check2"), Qt::LeftButton);
+  QPushButton* plus = Find<QPushButton>("FGrOptions2", "Command2");
+  EXPECT_TRUE(plus->isEnabled());
+  EXPECT_TRUE(plus->styleSheet().contains("rgb(128, 128, 128)"));  // shown selected
+  EXPECT_EQ(s.design.Label2, " Auto angle on");
+  Screenshot("options.png");
+  Click("FGrOptions2", "Command1");  // "Submit and close"
+  EXPECT_FALSE(options->isVisible());
+  EXPECT_EQ(s.state.ObjectKindP, 6);  // 5.5 to the even neighbour
+  EXPECT_EQ(s.state.ObjectKindG, 4);
 }
 
 TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {

@@ -1,0 +1,139 @@
+// FGrOptions2, "System and Grammar Options": the objects of p and g, the automatic size and
+// angle change, the angles of / \ and @, the step of f, the bitmap as Z buffer, the star rules
+// of the sub-systems and the replacements of h.
+
+#include <QFrame>
+
+#include "ui/palettes.h"
+
+namespace veltrin::ui {
+
+namespace {
+constexpr const char* kInactiveBorder = "rgb(212, 208, 200)";  // the +/- buttons' companion colour
+
+QLabel* Note(Palette* p, const char* name, const char* text, Place at) {
+  return p->AddLabel(name, at, "caption", [text](const Studio&) { return std::string(text); });
+}
+
+// A text box of the window, copied into the options struct as it is typed.
+QLineEdit* Field(Palette* p, const char* name, Place at, const char* description, std::string OptionsWindow::*field) {
+  return p->AddText(
+      name, at, description, [field](const Studio& s) { return s.options.*field; },
+      [field](Studio& s) -> std::string& { return s.options.*field; });
+}
+
+void Line(Palette* p, const char* name, Place at, double dpi) {
+  auto* line = new QFrame(p);
+  line->setObjectName(name);
+  line->setAccessibleName(name);
+  line->setAccessibleDescription("a separating line");
+  line->setGeometry(ToRect(at, dpi));
+  line->setStyleSheet(at.height > at.width ? "border-left: 1px solid gray;" : "border-top: 1px solid gray;");
+}
+}  // namespace
+
+Palette* MakeOptionsWindow(double dpi, Actor act) {
+  auto* p = new Palette("FGrOptions2", dpi, std::move(act));
+  // Places: top, left, height, width in layout units.
+  p->AddCheck(
+      "ZCheck", "          Use bitmap as Z buffer", {360, 240, 300, 3000}, "the input image's brightness adds to z",
+      [](Studio& s) -> bool& { return s.options.ZCheck; }, [](Studio& s) { s.clickOptionsZCheck(); },
+      [](const Studio& s) { return s.options.ZCheckEnabled; });
+  auto affect = [](const Studio& s) { return s.options.AffectBoxesEnabled; };
+  p->AddCheck(
+      "CheckASize", "   Affect Size", {120, 5760, 300, 2400}, "the image changes the objects' size",
+      [](Studio& s) -> bool& { return s.options.CheckASize; }, {}, affect);
+  p->AddCheck(
+      "CheckAZB", "   Affect ZBuffer", {420, 5760, 300, 2400}, "the image changes the objects' height",
+      [](Studio& s) -> bool& { return s.options.CheckAZB; }, {}, affect);
+  p->AddCheck(
+      "CheckARGB", "   Affect RGB", {720, 5760, 300, 2400}, "the image changes the objects' colour",
+      [](Studio& s) -> bool& { return s.options.CheckARGB; }, {}, affect);
+  Line(p, "Line1", {1140, 120, 15, 10000}, dpi);
+
+  for (auto [name, top, label, labelName, description, field] :
+       {std::tuple{"Text3", 1320, "Object for symbol \"p\" ", "Label1", "the object of p", &OptionsWindow::Text3},
+        {"Text1", 1920, "Object for symbol \"g\" ", "Label2", "the object of g", &OptionsWindow::Text1}}) {
+    QLineEdit* box = Field(p, name, {top, 240, 450, 900}, description, field);
+    QFont big = box->font();
+    big.setPointSizeF(13.5);
+    box->setFont(big);
+    box->setAlignment(Qt::AlignCenter);
+    Note(p, labelName, label, {top + 60, 1260, 330, 3000});
+  }
+  const std::tuple<const char*, const char*, int> legend[] = {{"Label3", "1-5 sphere     6-10 blobs", 1320},
+                                                              {"Label4", "11-15cube    16-20 ladders  ", 1620},
+                                                              {"Label5", "21-23 custom ", 1920}};
+  for (auto [name, text, top] : legend) {
+    QLabel* l = Note(p, name, text, {top, 5760, 300, 2400});
+    l->setStyleSheet("background: rgb(192, 192, 192);");
+  }
+  Line(p, "Line2", {2580, 120, 15, 10000}, dpi);
+
+  p->AddCheck(
+      "Check2", "          Auto angle inc/decrease", {2760, 240, 300, 3600}, "the angle changes at every branch",
+      [](Studio& s) -> bool& { return s.options.Check2; }, [](Studio& s) { s.clickAutoAngle(); });
+  p->AddCheck(
+      "Check3", "          Auto size inc/decrease", {3120, 240, 300, 3600}, "the size changes at every branch",
+      [](Studio& s) -> bool& { return s.options.Check3; }, [](Studio& s) { s.clickAutoSize(); });
+  struct Direction {
+    const char* name;
+    const char* caption;
+    int top, left, direction;
+    bool angle;
+  };
+  for (const Direction& d : {Direction{"Command2", "+", 2880, 4080, 1, true}, Direction{"Command3", "-", 2880, 4560, -1, true},
+                             Direction{"Command5", "+", 3240, 4080, 1, false}, Direction{"Command4", "-", 3240, 4560, -1, false}}) {
+    const bool angle = d.angle;
+    const int direction = d.direction;
+    p->AddButton(
+        d.name, d.caption, {d.top, d.left, 300, 420},
+        angle ? "the direction of the angle change" : "the direction of the size change",
+        [angle, direction](Studio& s) {
+          angle ? s.pressAutoAngleDirection(direction) : s.pressAutoSizeDirection(direction);
+        },
+        [angle](const Studio& s) { return angle ? s.options.AngleButtonsEnabled : s.options.SizeButtonsEnabled; },
+        [angle, direction](const Studio& s) {
+          return (angle ? s.options.AngleButtonShown : s.options.SizeButtonShown) == direction;
+        },
+        kInactiveBorder);
+  }
+  Line(p, "Line3", {3660, 120, 15, 10000}, dpi);
+
+  QLineEdit* chance = Field(p, "Text4", {3960, 240, 300, 600}, "the chance of the stochastic rules", &OptionsWindow::Text4);
+  chance->setEnabled(false);
+  Note(p, "Label6", "% chance of the stochastic rules", {3960, 960, 300, 3600})->setEnabled(false);
+  Field(p, "AFixV", {4320, 240, 300, 600}, "the angle of / and \\", &OptionsWindow::AFixV);
+  Note(p, "Label7", "Fixed angle value for symbols \"/ \" \"\\\"", {4320, 960, 300, 3600});
+  Field(p, "ArndV", {4680, 240, 300, 600}, "the greatest random angle of @", &OptionsWindow::ArndV);
+  Note(p, "Label8", "Random angle value for symbol \"@\" ", {4680, 960, 300, 3600});
+  Field(p, "SmallSizeText", {5040, 240, 300, 600}, "the step of f", &OptionsWindow::SmallSizeText);
+  Note(p, "Label9", "Special value for space symbol \"f\"", {5040, 960, 300, 3600});
+  Line(p, "Line4", {5520, 120, 15, 10000}, dpi);
+  Line(p, "Line5", {120, 5160, 5400, 15}, dpi);
+
+  const std::tuple<const char*, int, const char*, const char*, std::string OptionsWindow::*> stars[] = {
+      {"Text2", 5760, "Label10", "Parametric subsystem rule *     a", &OptionsWindow::Text2},
+      {"Text6", 6120, "Label11", "Parametric subsystem rule *     b", &OptionsWindow::Text6},
+      {"Text7", 6480, "Label12", "Parametric subsystem rule * p,g", &OptionsWindow::Text7},
+      {"Text8", 6840, "Label13", "Parametric subsystem rule *    A", &OptionsWindow::Text8},
+      {"Text9", 7200, "Label14", "Parametric subsystem rule *    B", &OptionsWindow::Text9}};
+  for (auto [name, top, labelName, label, field] : stars) {
+    Field(p, name, {top, 240, 300, 1200}, label, field);
+    Note(p, labelName, label, {top, 1560, 300, 3480});
+  }
+  const std::tuple<const char*, int, const char*, const char*, std::string OptionsWindow::*> empties[] = {
+      {"hText", 5760, "Label15", "Empty context symbol h ", &OptionsWindow::hText},
+      {"hAText", 6120, "Label16", "Empty context symbol h subsystem A", &OptionsWindow::hAText},
+      {"hBText", 6480, "Label17", "Empty context symbol h subsystem B", &OptionsWindow::hBText}};
+  for (auto [name, top, labelName, label, field] : empties) {
+    Field(p, name, {top, 5280, 300, 1200}, label, field);
+    Note(p, labelName, label, {top, 6600, 300, 3480});
+  }
+  Line(p, "Line6", {7800, 120, 15, 10000}, dpi);
+  p->AddButton("Command1", "Submit and close", {7920, 4440, 375, 1815}, "stores the options and closes",
+               [](Studio& s) { (void)s.submitOptions(); });
+  return p;
+}
+
+}  // namespace veltrin::ui
