@@ -24,8 +24,14 @@ class FixedSubWindow : public QMdiSubWindow {
     place_ = place;
     setGeometry(place);
   }
+  // What its close box does: the studio's struct learns that the window is hidden.
+  void OnClose(std::function<void()> closed) { closed_ = std::move(closed); }
 
  protected:
+  void closeEvent(QCloseEvent* event) override {
+    QMdiSubWindow::closeEvent(event);
+    if (closed_) closed_();
+  }
   void moveEvent(QMoveEvent* event) override {
     QMdiSubWindow::moveEvent(event);
     if (place_.isValid() && event->pos() != place_.topLeft()) move(place_.topLeft());
@@ -33,6 +39,7 @@ class FixedSubWindow : public QMdiSubWindow {
 
  private:
   QRect place_;
+  std::function<void()> closed_;
 };
 
 // The child windows placed at start, in the order they are created.
@@ -75,6 +82,10 @@ std::vector<ChildSpec> StartUpWindows() {
       // Created the first time it is used; its button moves it to top 100.
       {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, "the options window",
        [](Studio& s) { return &s.options; }},
+      {"FLoad", "Load Image", {2295, 1050, 4545, 6105}, true, true, "loads an input image",
+       [](Studio& s) { return &s.loadImage; }},
+      {"FSave", "Save Image", {2745, 2670, 4170, 6375}, true, true, "saves the output image",
+       [](Studio& s) { return &s.saveImage; }},
       // Hidden until a Help topic moves it to top 250, left 900 and gives it the topic's caption.
       {"FAyuda", "", {250, 900, 6870, 11610}, true, false, "the help topics", [](Studio& s) { return &s.help; }},
   };
@@ -148,6 +159,8 @@ const std::map<QString, Palette* (*)(double, Actor)>& TableWindows() {
       {"FControls", MakeControlsPalette}, {"FDisplay", MakeDisplayPalette}, {"FDesign", MakeDesignPalette},
       {"FEjemplos", MakeExamplesPalette}, {"FGrammar", MakeGrammarWindow},   {"FAyuda", MakeHelpWindow},
       {"FExpand", MakeRuleEditorWindow},  {"FExpand2", MakeContextEditorWindow}, {"FGrOptions2", MakeOptionsWindow},
+      {"FLoad", MakeLoadImageWindow},     {"FSave", MakeSaveImageWindow},        {"FProgress", MakeNodeToolsPalette},
+      {"FData", MakeDataWindow},
   };
   return makers;
 }
@@ -213,6 +226,9 @@ void MainWindow::BuildWindows(double dpi) {
     window->setObjectName(name);
     window->setWidget(content);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (spec.closeBox && spec.state) {
+      window->OnClose([this, state = spec.state] { Act([state](Studio& s) { state(s)->Visible = false; }); });
+    }
     window->setAccessibleName(spec.caption ? spec.caption : spec.name);
     window->setAccessibleDescription(spec.description);
     Qt::WindowFlags flags = Qt::SubWindow;

@@ -45,6 +45,11 @@ void Studio::refreshImageWindow(ImageWindow& w) {
       w.Files.push_back(name);
     }
   }
+  if (ec) {
+    // The lists stay with ".." alone, so the user can go back up.
+    messages.BreakLine();
+    messages.PrintLine(" Cannot read the folder " + w.Folder + ": " + ec.message() + ".");
+  }
   std::sort(folders.begin(), folders.end());
   std::sort(w.Files.begin(), w.Files.end());
   w.Folders.insert(w.Folders.end(), folders.begin(), folders.end());

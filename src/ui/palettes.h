@@ -15,5 +15,9 @@ Palette* MakeHelpWindow(double dpi, Actor act);
 Palette* MakeRuleEditorWindow(double dpi, Actor act);
 Palette* MakeContextEditorWindow(double dpi, Actor act);
 Palette* MakeOptionsWindow(double dpi, Actor act);
+Palette* MakeLoadImageWindow(double dpi, Actor act);
+Palette* MakeSaveImageWindow(double dpi, Actor act);
+Palette* MakeNodeToolsPalette(double dpi, Actor act);
+Palette* MakeDataWindow(double dpi, Actor act);
 
 }  // namespace veltrin::ui

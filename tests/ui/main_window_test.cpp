@@ -138,7 +138,15 @@ TEST_F(Window, OnlyTheNamedWindowsMoveOrClose) {
   QMdiSubWindow* notes = window.Child("FNotas");
   notes->move(notes->pos() + QPoint(30, 30));
   EXPECT_NE(notes->pos(), window.Child("FNotas")->geometry().topLeft() - QPoint(30, 30));
-  for (const char* name : {"FData", "FInfo"}) EXPECT_TRUE(window.Child(name)->windowFlags() & Qt::WindowCloseButtonHint);
+  for (const char* name : {"FData", "FInfo", "FLoad", "FSave"})
+    EXPECT_TRUE(window.Child(name)->windowFlags() & Qt::WindowCloseButtonHint) << name;
+  // A close box hides the window for good: the studio learns of it.
+  window.MenuItem("MSData")->trigger();
+  ASSERT_TRUE(window.Child("FData")->isVisible());
+  window.Child("FData")->close();
+  EXPECT_FALSE(s.data.Visible);
+  window.Refresh();
+  EXPECT_FALSE(window.Child("FData")->isVisible());
   for (const char* name : {"FControls", "FDisplay", "FDesign", "FGrammar", "FNotas"})
     EXPECT_FALSE(window.Child(name)->windowFlags() & Qt::WindowCloseButtonHint) << name;
 }

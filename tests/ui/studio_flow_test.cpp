@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QPushButton>
@@ -228,6 +230,62 @@ TEST_F(Flow, OptionsAreSetAndSubmittedThroughTheirWindow) {
   EXPECT_FALSE(options->isVisible());
   EXPECT_EQ(s.state.ObjectKindP, 6);  // 5.5 to the even neighbour
   EXPECT_EQ(s.state.ObjectKindG, 4);
+}
+
+TEST_F(Flow, AnImageIsLoadedThroughItsWindowAndDrawn) {
+  std::filesystem::copy_file(test::VeltrinData("tiny_bottom_up.tga"), s.home.Root() / "tiny.tga");
+  std::filesystem::create_directory(s.home.Root() / "pictures");
+  window.MenuItem("MLoadImg")->trigger();
+  QMdiSubWindow* load = window.Child("FLoad");
+  ASSERT_TRUE(load->isVisible());
+  QListWidget* folders = Find<QListWidget>("FLoad", "Dir1");
+  QListWidget* files = Find<QListWidget>("FLoad", "File1");
+  EXPECT_EQ(folders->item(0)->text(), "..");
+  ASSERT_EQ(files->count(), 1);
+  EXPECT_EQ(files->item(0)->text(), "tiny.tga");
+  // A path that names a folder is refused; the image stays as it was (none).
+  const auto pictures = folders->findItems("pictures", Qt::MatchExactly);
+  ASSERT_EQ(pictures.size(), 1);
+  QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(pictures[0]).center());
+  EXPECT_TRUE(Find<QLineEdit>("FLoad", "Text1")->text().endsWith("pictures"));
+  Click("FLoad", "Command1");
+  EXPECT_TRUE(s.inputImage.empty());
+  EXPECT_TRUE(window.Messages()->Text().contains("The previous image is kept."));
+  QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, folders->visualItemRect(folders->item(0)).center());
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+  Click("FLoad", "Command1");  // "Load TGA or BMP as Input image"
+  ASSERT_EQ(s.inputImage.width(), 2);
+  EXPECT_TRUE(window.Messages()->Text().startsWith(" This is a valid 24 bit TGA file... Mode 0"));
+  Screenshot("load_image.png");
+  window.MenuItem("MShowImg")->trigger();
+  // Drawn 1:1 at the top left (under the canvas's corner label): the file's last row on top.
+  EXPECT_EQ(s.surface.Visible().at(0, 0), (Rgb{0, 0, 255}));
+  EXPECT_EQ(s.surface.Visible().at(0, 1), (Rgb{255, 0, 0}));
+  EXPECT_TRUE(s.options.ZCheckEnabled);  // the options window may now use it as a height field
+}
+
+TEST_F(Flow, NodeToolsAndTheDataListing) {
+  Launch("[a]a", "a", 0);  // two objects at the same place
+  Click("FDesign", "Command4");
+  window.MenuItem("MProgress")->trigger();
+  ASSERT_TRUE(window.Child("FProgress")->isVisible());
+  EXPECT_FALSE(window.Child("FDesign")->isVisible());
+  Click("FProgress", "Command1");  // "Controlar intersecciones"
+  EXPECT_EQ(s.intersections.count, 2u);
+  EXPECT_EQ(s.state.SystemString, "[F]F");  // both turned into steps, and walked again
+  Click("FProgress", "Command3");  // "Dibujar nodo" at cell 0
+  window.MenuItem("MSData")->trigger();
+  ASSERT_TRUE(window.Child("FData")->isVisible());
+  QLineEdit* to = Find<QLineEdit>("FData", "Text3");
+  to->selectAll();
+  QTest::keyClicks(to, "1");
+  Click("FData", "Command1");  // "Print "
+  QPlainTextEdit* listing = Find<QPlainTextEdit>("FData", "Text1");
+  EXPECT_TRUE(listing->toPlainText().startsWith("0 (")) << listing->toPlainText().toStdString();
+  EXPECT_TRUE(listing->toPlainText().contains("\n1 ("));
+  Screenshot("node_tools.png");
+  Click("FData", "Command2");  // "clear"
+  EXPECT_TRUE(listing->toPlainText().isEmpty());
 }
 
 TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {
