@@ -81,10 +81,11 @@ QLabel* Palette::AddLabel(const char* name, Place at, const char* description,
                           std::function<std::string(const Studio&)> text) {
   auto* w = new QLabel(this);
   Put(w, name, at, description);
-  refreshers_.push_back([w, text](const Studio& s) {
+  // Its name is what it shows; while it shows nothing, its control name.
+  refreshers_.push_back([w, text, own = QString(name)](const Studio& s) {
     const QString shown = FromBytes(text(s));
     w->setText(shown);
-    w->setAccessibleName(shown);
+    w->setAccessibleName(shown.isEmpty() ? own : shown);
   });
   return w;
 }

@@ -216,6 +216,10 @@ TEST_F(Images, LoadWindowListsFoldersAndImageFiles) {
   EXPECT_TRUE(s.loadImage.Files.empty());
   s.chooseImageFolder(s.loadImage, "..");
   EXPECT_EQ(s.loadImage.Files.size(), 2u);
+  // A folder that cannot be read is said; the lists keep ".." to go back up.
+  s.chooseImageFolder(s.loadImage, (f.dir / "gone").string());
+  EXPECT_EQ(s.loadImage.Folders, (std::vector<std::string>{".."}));
+  EXPECT_NE(s.messages.LastLine().find(" Cannot read the folder "), std::string::npos) << s.messages.LastLine();
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ TEST_F(RuleEditors, ResetRulesTrimsSoThatTheTokensFit) {
   s.contextEditor.TokenLeft[0] = "  [";
   s.contextEditor.TokenRight[0] = "  ] ";
   s.contextEditor.Production[0] = " F ";
+  s.contextEditor.TokenLeft[1] = "aa";  // a neighbour is one symbol: two never fit
+  s.contextEditor.TokenRight[1] = "*";
+  s.contextEditor.Production[1] = "X";
   s.applyContextRules();
   s.setStochasticRules('a');
   s.setIterationsBar(1);
@@ -128,6 +131,10 @@ TEST_F(RuleEditors, ResetRulesTrimsSoThatTheTokensFit) {
   s.setStochasticRules('a');
   (void)s.pressContext();
   EXPECT_EQ(s.LastExpandedString(), "[F]");
+  s.grammar.TextAxioma = "aaa";
+  ASSERT_TRUE(s.launchSystem().ok());
+  (void)s.pressContext();
+  EXPECT_EQ(s.LastExpandedString().find('X'), std::string::npos) << s.LastExpandedString();
 }
 
 }  // namespace

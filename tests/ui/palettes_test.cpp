@@ -100,7 +100,8 @@ TEST_F(Palettes, AWaitAtIIsAnsweredThroughTheInputBox) {
 TEST_F(Palettes, EveryControlHasANameAndADescription) {
   s.chooseHelpTopic("MQuick");  // so that the help text has its name
   window.Refresh();
-  for (const char* palette : {"FControls", "FDisplay", "FDesign", "FEjemplos", "FGrammar", "FAyuda"}) {
+  for (const char* palette : {"FControls", "FDisplay", "FDesign", "FEjemplos", "FGrammar", "FAyuda", "FExpand",
+                              "FExpand2", "FGrOptions2", "FLoad", "FSave", "FProgress", "FData"}) {
     for (QWidget* w : window.Child(palette)->widget()->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;  // Qt's own parts
       EXPECT_FALSE(w->accessibleName().isEmpty()) << palette << " " << w->objectName().toStdString();

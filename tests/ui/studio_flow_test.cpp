@@ -262,6 +262,14 @@ TEST_F(Flow, AnImageIsLoadedThroughItsWindowAndDrawn) {
   EXPECT_EQ(s.surface.Visible().at(0, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(s.surface.Visible().at(0, 1), (Rgb{255, 0, 0}));
   EXPECT_TRUE(s.options.ZCheckEnabled);  // the options window may now use it as a height field
+  window.MenuItem("MSaveImg")->trigger();
+  ASSERT_TRUE(window.Child("FSave")->isVisible());
+  QLineEdit* path = Find<QLineEdit>("FSave", "Text1");
+  path->selectAll();
+  QTest::keyClicks(path, QString::fromStdString((s.home.Root() / "out.tga").string()));
+  Click("FSave", "Command1");  // "Save TGAOut (mode 0)"
+  EXPECT_EQ(std::filesystem::file_size(s.home.Root() / "out.tga"), 1774818u);
+  Screenshot("save_image.png");
 }
 
 TEST_F(Flow, NodeToolsAndTheDataListing) {
