@@ -82,9 +82,9 @@ std::vector<ChildSpec> StartUpWindows() {
       // Created the first time it is used; its button moves it to top 100.
       {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, "the options window",
        [](Studio& s) { return &s.options; }},
-      {"FLoad", "Load Image", {2295, 1050, 4545, 6105}, true, true, "loads an input image",
+      {"FLoad", "Load Image", {2295, 1050, 4545, 6105}, false, true, "loads an input image",
        [](Studio& s) { return &s.loadImage; }},
-      {"FSave", "Save Image", {2745, 2670, 4170, 6375}, true, true, "saves the output image",
+      {"FSave", "Save Image", {2745, 2670, 4170, 6375}, false, true, "saves the output image",
        [](Studio& s) { return &s.saveImage; }},
       // Hidden until a Help topic moves it to top 250, left 900 and gives it the topic's caption.
       {"FAyuda", "", {250, 900, 6870, 11610}, true, false, "the help topics", [](Studio& s) { return &s.help; }},

@@ -131,17 +131,20 @@ TEST_F(Window, TheCanvasShowsTheSurfaceAndItsLabelsMoveTheOrigin) {
 }
 
 TEST_F(Window, OnlyTheNamedWindowsMoveOrClose) {
-  QMdiSubWindow* canvas = window.Child("FCanvas");
-  const QPoint home = canvas->pos();
-  canvas->move(home + QPoint(30, 30));
-  EXPECT_EQ(canvas->pos(), home);
+  window.MenuItem("MLoadImg")->trigger();
+  window.MenuItem("MSData")->trigger();
+  for (const char* name : {"FCanvas", "FLoad", "FData"}) {
+    QMdiSubWindow* fixed = window.Child(name);
+    const QPoint home = fixed->pos();
+    fixed->move(home + QPoint(30, 30));
+    EXPECT_EQ(fixed->pos(), home) << name;
+  }
   QMdiSubWindow* notes = window.Child("FNotas");
   notes->move(notes->pos() + QPoint(30, 30));
   EXPECT_NE(notes->pos(), window.Child("FNotas")->geometry().topLeft() - QPoint(30, 30));
   for (const char* name : {"FData", "FInfo", "FLoad", "FSave"})
     EXPECT_TRUE(window.Child(name)->windowFlags() & Qt::WindowCloseButtonHint) << name;
   // A close box hides the window for good: the studio learns of it.
-  window.MenuItem("MSData")->trigger();
   ASSERT_TRUE(window.Child("FData")->isVisible());
   window.Child("FData")->close();
   EXPECT_FALSE(s.data.Visible);
