@@ -2,8 +2,9 @@
 
 VELTRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Packages the programs need to build: the studio window is Qt 6 Widgets.
-VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev)
+# Packages the programs need to build: the studio window is Qt 6 Widgets; PNG files are
+# written by libpng.
+VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev)
 # Packages the tests and benchmarks need: GoogleTest and Google Benchmark, and the programs the
 # tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files, ImageMagick
 # opens the pictures.

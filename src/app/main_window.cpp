@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -114,6 +115,8 @@ std::vector<MenuSpec> MenuItems() {
       {"SNodes2", "Save STL Cubes", "MFile", false, [](Studio& s) { (void)s.saveStlCubes(); }},
       {"SRhino", "Save RhinoScript Points", "MFile", false, [](Studio& s) { (void)s.saveRhinoPoints(); }},
       {"RSLines", "Save RhinoScripts Lines", "MFile", false, [](Studio& s) { (void)s.saveRhinoLines(); }},
+      // Beyond the original menu: the canvas as a PNG for other programs, at a path the user picks.
+      {"MExportPng", "Export Canvas as PNG\u2026", "MFile", false, nullptr},
       {"MModes", "Modes", nullptr, false, nullptr},
       {"MStandard", "Standard", "MModes", true, mode(RewritingMode::Standard)},
       {"MStocastic", "Stocastic", "MModes", true, mode(RewritingMode::Stochastic)},
@@ -286,6 +289,18 @@ void MainWindow::BuildMenus() {
     items_[name] = action;
   }
   items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
+  // The only item that asks for a path: the desktop's file dialog, then the studio writes.
+  disconnect(items_["MExportPng"], nullptr, this, nullptr);
+  connect(items_["MExportPng"], &QAction::triggered, this, [this] {
+    const QString chosen = askPath_ ? askPath_()
+                                    : QFileDialog::getSaveFileName(this, "Export Canvas as PNG",
+                                                                   QString::fromStdString(studio_.home.Root().string()),
+                                                                   "PNG pictures (*.png)");
+    if (chosen.isEmpty()) return;
+    std::filesystem::path path = chosen.toStdString();
+    if (!path.has_extension()) path += ".png";
+    Act([path](Studio& s) { (void)s.exportCanvas(path); });
+  });
 }
 
 MainWindow::~MainWindow() { studio_.watcher = nullptr; }

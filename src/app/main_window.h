@@ -37,6 +37,8 @@ class MainWindow : public QMainWindow {
   CanvasWindow* Canvas() const { return canvas_; }
   PaneView* Messages() const { return messages_; }
   BusyWatch& Busy() { return busy_; }
+  // Where "Export Canvas as PNG..." asks for its path: the file dialog unless a test answers.
+  void AnswerPathsWith(std::function<QString()> ask) { askPath_ = std::move(ask); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -57,6 +59,7 @@ class MainWindow : public QMainWindow {
   bool acting_ = false;
   uint64_t helpShown_ = 0;
   uint64_t optionsShown_ = 0;
+  std::function<QString()> askPath_;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;
   std::map<QString, QAction*> items_;

@@ -11,6 +11,7 @@
 #include "cli/flag_values.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "image/png.h"
 
 namespace veltrin {
 
@@ -522,15 +523,18 @@ void AddOutputFlags(std::vector<FlagSpec>& f) {
     for (const std::string& line : s.info.Lines()) out << line << '\n';
     return Status{};
   }));
-  f.push_back({"--canvas", "FILE.bmp", "write the visible canvas as a 24-bit BMP file",
+  f.push_back({"--canvas", "FILE.png|FILE.bmp", "write the visible canvas as a PNG or 24-bit BMP file, by its name",
                [](Plan& p, const std::string& v) -> std::string {
-                 if (!HasExtension(v, ".bmp"))
-                   return Bad("--canvas", v, "a file name ending in .bmp (BMP is the format written)");
+                 if (!HasExtension(v, ".bmp") && !HasExtension(v, ".png"))
+                   return Bad("--canvas", v, "a file name ending in .png or .bmp (the formats written)");
                  p.after.push_back([v](Studio& s, std::ostream&) {
-                   std::vector<uint8_t> bytes = EncodeBmp(s.surface.Visible());
-                   Status written = WriteFileAtomically(
-                       v, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-                   if (written.ok()) s.noteWritten(v, "BMP picture of the visible canvas");
+                   Result<std::string> bytes = EncodePictureFile(s.surface.Visible(), v);
+                   if (!bytes.ok()) return Status::Fail(bytes.error());
+                   Status written = WriteFileAtomically(v, bytes.value());
+                   if (written.ok()) {
+                     s.noteWritten(v, HasExtension(v, ".png") ? "PNG picture of the visible canvas"
+                                                              : "BMP picture of the visible canvas");
+                   }
                    return written;
                  });
                  return {};

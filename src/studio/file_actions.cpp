@@ -1,6 +1,7 @@
 // The File menu's exports and the Redraw switches.
 
 #include "export/cell_writers.h"
+#include "image/png.h"
 #include "studio/studio.h"
 
 namespace veltrin {
@@ -50,6 +51,17 @@ Status Studio::saveRhinoLines() {
 }
 
 Status Studio::saveNodes() { return writeCellFile("Prueba.buf", "node list of the recorded cells", WriteNodeList); }
+
+Status Studio::exportCanvas(const std::filesystem::path& path) {
+  settleWait();
+  Result<std::string> bytes = EncodePictureFile(surface.Visible(), path);
+  Status written = bytes.ok() ? WriteFileAtomically(path, bytes.value())
+                              : Status::Fail("Cannot write " + path.string() + ": " + bytes.error() + ".");
+  if (!reportWrite(written, path, "picture of the visible canvas").ok()) return written;
+  messages.BreakLine();
+  messages.PrintLine(" The canvas was written to " + path.string() + ".");
+  return written;
+}
 
 Status Studio::saveCanvas() {
   settleWait();

@@ -110,6 +110,8 @@ class Studio {
   Status saveRhinoLines();   // "Save RhinoScripts Lines"
   Status saveNodes();        // "Save Nodes 1"
   Status saveCanvas();       // "Save Canvas"
+  // "Export Canvas as PNG...": the visible canvas as a PNG (or, by the name, BMP) file.
+  Status exportCanvas(const std::filesystem::path& path);
   void redrawOn();           // "Redraw On"
   void redrawOff();          // "Redraw Off"
   void openLoadImage();      // "Load Image"

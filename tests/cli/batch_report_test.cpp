@@ -146,13 +146,18 @@ TEST_F(BatchReport, AGrammarFileIsNotASubSystem) {
 }
 
 TEST_F(BatchReport, TheCanvasIsWrittenOnlyUnderANameOfItsFormat) {
-  for (const char* name : {"x.png", "x", "x.jpg"}) {
+  for (const char* name : {"x", "x.jpg", "x.png.txt"}) {
     auto run = Run({"--axiom", "a", "--canvas", (dir / name).string()});
     EXPECT_EQ(run.status, 2) << name;
-    EXPECT_NE(run.err.find(".bmp"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(".png or .bmp"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   }
   EXPECT_EQ(Run({"--axiom", "a", "--canvas", (dir / "x.BMP").string(), "--quiet"}).status, 0);
+  EXPECT_EQ(Run({"--axiom", "a", "--canvas", (dir / "x.PNG").string(), "--quiet"}).status, 0);
+  // A folder that is not there: the run fails and leaves nothing behind.
+  auto unwritable = Run({"--axiom", "a", "--canvas", (dir / "no/such/x.png").string()});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/batch_plan.h"
+#include "image/png.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -175,6 +176,29 @@ TEST_F(BatchWalk, CanvasIsWrittenAsBitmap) {
   std::string bmp = test::ReadFile(path);
   ASSERT_EQ(bmp.size(), 54u + 840 * 680 * 3);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
+  // The same canvas as PNG: libpng reads back every pixel the BMP holds (bottom-up, BGR).
+  auto png = (dir / "c.png").string();
+  ASSERT_EQ(Run({"--axiom", "Ya[+a]a", "--view", "Y", "--parallel", "--axes", "--viewpoint", "800", "--center",
+                 "200,300", "--canvas", png, "--quiet"})
+                .status,
+            0);
+  Result<Raster> picture = DecodePng(test::ReadFile(png));
+  ASSERT_TRUE(picture.ok()) << picture.error();
+  ASSERT_EQ(picture.value().width(), 840);
+  ASSERT_EQ(picture.value().height(), 680);
+  size_t same = 0;
+  for (int y = 0; y < 680; ++y) {
+    for (int x = 0; x < 840; ++x) {
+      const size_t at = 54 + (static_cast<size_t>(679 - y) * 840 + static_cast<size_t>(x)) * 3;
+      const Rgb p = picture.value().at(x, y);
+      same += p.b == static_cast<uint8_t>(bmp[at]) && p.g == static_cast<uint8_t>(bmp[at + 1]) &&
+              p.r == static_cast<uint8_t>(bmp[at + 2]);
+    }
+  }
+  EXPECT_EQ(same, 840u * 680u);
+  if (std::system("command -v identify >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(("identify " + png + " >/dev/null 2>&1").c_str()), 0);  // ImageMagick opens it
+  }
 }
 
 TEST_F(BatchWalk, RefusesBadDrawingValues) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "image/png.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -198,6 +199,18 @@ TEST_F(Images, BrightnessLiftsAndEnlargesObjects) {
   s.pressViewAxis('Y');
   EXPECT_NEAR(height({0, 0, 0}, 11), 765.0 / 11, 1e-12);  // sampled as seen along Z
   EXPECT_EQ(s.view.ViewAxis, 'Y');
+}
+
+TEST_F(Images, TheCanvasIsExportedByItsNamesFormat) {
+  s.surface.DrawLine(10, 10, 100, 50, Rgb{255, 0, 0});
+  ASSERT_TRUE(s.exportCanvas(f.dir / "c.png").ok());
+  Result<Raster> back = DecodePng(test::ReadFile(f.dir / "c.png"));
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_TRUE(back.value() == s.surface.Visible());
+  EXPECT_NE(s.messages.LastLine().find("The canvas was written to"), std::string::npos);
+  EXPECT_FALSE(s.exportCanvas(f.dir / "c.jpg").ok());
+  EXPECT_NE(s.messages.LastLine().find("does not end in .png or .bmp"), std::string::npos) << s.messages.LastLine();
+  EXPECT_FALSE(std::filesystem::exists(f.dir / "c.jpg"));
 }
 
 TEST_F(Images, LoadWindowListsFoldersAndImageFiles) {

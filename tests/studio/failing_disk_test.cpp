@@ -100,6 +100,8 @@ std::vector<Written> EveryFile() {
       {"RhinoScript lines", walked, [](Studio& s) { return s.saveRhinoLines(); }, inHome("PruebaRhinoLines.rvb")},
       {"node file", walked, [](Studio& s) { return s.saveNodes(); }, inHome("Prueba.buf")},
       {"canvas BMP", walked, [](Studio& s) { return s.saveCanvas(); }, inHome("Canvas.bmp")},
+      {"canvas PNG", walked, [](Studio& s) { return s.exportCanvas(s.home.Root() / "canvas.png"); },
+       inHome("canvas.png")},
       {"TGA image",
        [](Studio& s) {
          s.openSaveImage();

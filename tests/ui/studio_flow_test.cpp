@@ -296,6 +296,22 @@ TEST_F(Flow, NodeToolsAndTheDataListing) {
   EXPECT_TRUE(listing->toPlainText().isEmpty());
 }
 
+TEST_F(Flow, TheCanvasIsExportedAsPng) {
+  Launch("a[+a]a", "a", 0);
+  Click("FDesign", "Command4");
+  const auto path = s.home.Root() / "picture";  // the extension is added
+  window.AnswerPathsWith([&] { return QString::fromStdString(path.string()); });
+  QAction* item = window.MenuItem("MExportPng");
+  EXPECT_EQ(item->text(), QString::fromUtf8("Export Canvas as PNG\u2026"));
+  item->trigger();
+  QImage written(QString::fromStdString(path.string() + ".png"));
+  ASSERT_FALSE(written.isNull());
+  EXPECT_EQ(written.size(), QSize(840, 680));
+  const Rgb at = s.surface.Visible().at(390, 300);
+  EXPECT_EQ(written.pixelColor(390, 300), QColor(at.r, at.g, at.b));
+  EXPECT_TRUE(window.Messages()->Text().contains("The canvas was written to"));
+}
+
 TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {
   window.MenuItem("MGrammar")->trigger();
   QLineEdit* axiom = Find<QLineEdit>("FGrammar", "TextAxioma");
