@@ -44,7 +44,7 @@ class FixedSubWindow : public QMdiSubWindow {
 };
 
 // The child windows placed at start, in the order they are created.
-struct ChildSpec {
+struct ChildEntry {
   const char* name;
   const char* caption;  // nullptr: no caption bar
   Place place;
@@ -54,7 +54,7 @@ struct ChildSpec {
   std::function<WindowState*(Studio&)> state;
 };
 
-std::vector<ChildSpec> StartUpWindows() {
+std::vector<ChildEntry> StartUpWindows() {
   return {
       {"FControls", "Controls", {0, 12600, 3560, 2700}, false, false, "iterations, size, decay and angle",
        [](Studio& s) { return &s.controls; }},
@@ -94,7 +94,7 @@ std::vector<ChildSpec> StartUpWindows() {
 
 // The menu bar. parent names the menu an item sits in (nullptr: the bar itself); an item
 // without action and without children does nothing.
-struct MenuSpec {
+struct MenuEntry {
   const char* name;
   const char* caption;
   const char* parent;
@@ -102,7 +102,7 @@ struct MenuSpec {
   std::function<void(Studio&)> action;
 };
 
-std::vector<MenuSpec> MenuItems() {
+std::vector<MenuEntry> MenuItems() {
   auto mode = [](RewritingMode m) { return [m](Studio& s) { s.chooseMode(m); }; };
   auto help = [](const char* item) { return [item](Studio& s) { s.chooseHelpTopic(item); }; };
   return {
@@ -168,8 +168,8 @@ const std::map<QString, Palette* (*)(double, Actor)>& TableWindows() {
   return makers;
 }
 
-bool HasChildren(const std::vector<MenuSpec>& items, const char* name) {
-  for (const MenuSpec& m : items) {
+bool HasChildren(const std::vector<MenuEntry>& items, const char* name) {
+  for (const MenuEntry& m : items) {
     if (m.parent && QString(m.parent) == name) return true;
   }
   return false;
@@ -196,9 +196,9 @@ MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), s
 }
 
 void MainWindow::BuildWindows(double dpi) {
-  for (const ChildSpec& spec : StartUpWindows()) {
+  for (const ChildEntry& entry : StartUpWindows()) {
     QWidget* content = nullptr;
-    const QString name = spec.name;
+    const QString name = entry.name;
     if (name == "FCanvas") {
       canvas_ = new CanvasWindow(dpi, [this](int label, bool left) {
         Act([label, left](Studio& s) { (void)s.releaseCanvasLabel(label, left); });
@@ -206,8 +206,8 @@ void MainWindow::BuildWindows(double dpi) {
       content = canvas_;
     } else if (auto make = TableWindows().find(name); make != TableWindows().end()) {
       Palette* palette = make->second(dpi, [this](const std::function<void(Studio&)>& action) { Act(action); });
-      palette->setAccessibleName(spec.caption && *spec.caption ? spec.caption : spec.name);
-      palette->setAccessibleDescription(spec.description);
+      palette->setAccessibleName(entry.caption && *entry.caption ? entry.caption : entry.name);
+      palette->setAccessibleDescription(entry.description);
       palettes_.push_back(palette);
       content = palette;
     } else if (name == "FMessage") {
@@ -222,29 +222,29 @@ void MainWindow::BuildWindows(double dpi) {
     } else {
       content = new QWidget;
       content->setObjectName(name);
-      content->setAccessibleName(spec.caption ? spec.caption : spec.name);
-      content->setAccessibleDescription(spec.description);
+      content->setAccessibleName(entry.caption ? entry.caption : entry.name);
+      content->setAccessibleDescription(entry.description);
     }
     auto* window = new FixedSubWindow;
     window->setObjectName(name);
     window->setWidget(content);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (spec.closeBox && spec.state) {
-      window->OnClose([this, state = spec.state] { Act([state](Studio& s) { state(s)->Visible = false; }); });
+    if (entry.closeBox && entry.state) {
+      window->OnClose([this, state = entry.state] { Act([state](Studio& s) { state(s)->Visible = false; }); });
     }
-    window->setAccessibleName(spec.caption ? spec.caption : spec.name);
-    window->setAccessibleDescription(spec.description);
+    window->setAccessibleName(entry.caption ? entry.caption : entry.name);
+    window->setAccessibleDescription(entry.description);
     Qt::WindowFlags flags = Qt::SubWindow;
-    if (!spec.caption) {
+    if (!entry.caption) {
       flags |= Qt::FramelessWindowHint;
     } else {
       flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-      if (spec.closeBox) flags |= Qt::WindowCloseButtonHint;
-      window->setWindowTitle(spec.caption);
+      if (entry.closeBox) flags |= Qt::WindowCloseButtonHint;
+      window->setWindowTitle(entry.caption);
     }
     window->setWindowFlags(flags);
     area_->addSubWindow(window, flags);
-    const QRect place = ToRect(spec.place, dpi);
+    const QRect place = ToRect(entry.place, dpi);
     if (name == "FAyuda" || name == "FExpand" || name == "FExpand2" || name == "FGrOptions2") {
       // The size is the room of the controls, under the caption bar: counted as the whole
       // window, the bottom row of buttons ("Close", "set rule a", "Apply rules and Close")
@@ -252,12 +252,12 @@ void MainWindow::BuildWindows(double dpi) {
       content->setFixedSize(place.size());
       window->adjustSize();
       window->move(place.topLeft());
-    } else if (spec.movable) {
+    } else if (entry.movable) {
       window->setGeometry(place);
     } else {
       window->Pin(place);
     }
-    children_.push_back({name, window, spec.state});
+    children_.push_back({name, window, entry.state});
   }
   if (notes_) {
     std::string text;
@@ -267,9 +267,9 @@ void MainWindow::BuildWindows(double dpi) {
 }
 
 void MainWindow::BuildMenus() {
-  const std::vector<MenuSpec> items = MenuItems();
+  const std::vector<MenuEntry> items = MenuItems();
   std::map<QString, QMenu*> menus;
-  for (const MenuSpec& m : items) {
+  for (const MenuEntry& m : items) {
     const QString name = m.name;
     QMenu* parent = m.parent ? menus[m.parent] : nullptr;
     if (HasChildren(items, m.name)) {

@@ -20,7 +20,7 @@ namespace {
 using Plan = BatchPlan;
 
 // --rule-a K=TEXT and --rule-b K=TEXT: the Grammar window's rule boxes of step K.
-FlagSpec RuleFlag(const char* name, char symbol) {
+FlagEntry RuleFlag(const char* name, char symbol) {
   return {name, "K=TEXT",
           symbol == 'a' ? "rule of a for step K (0..6), as typed in Text0A..Text6A"
                         : "rule of b for step K (0..6), as typed in Text0B..Text6B",
@@ -34,7 +34,7 @@ FlagSpec RuleFlag(const char* name, char symbol) {
           }};
 }
 
-FlagSpec StochasticFlag(const char* name, char symbol) {
+FlagEntry StochasticFlag(const char* name, char symbol) {
   return {name, "K=TEXT", "stochastic rule of this symbol for step K (0..6)",
           [name, symbol](Plan& p, const std::string& v) -> std::string {
             auto kv = IndexedText(v, 0, kSteps - 1);
@@ -46,7 +46,7 @@ FlagSpec StochasticFlag(const char* name, char symbol) {
           }};
 }
 
-FlagSpec ContextFlag(const char* name, char symbol) {
+FlagEntry ContextFlag(const char* name, char symbol) {
   return {
       name, "K:J=LEFT,RIGHT,PRODUCTION",
       "context rule J (1..5) of step K (0..6); the production may be empty and holds any further commas",
@@ -65,7 +65,7 @@ FlagSpec ContextFlag(const char* name, char symbol) {
       }};
 }
 
-FlagSpec ContextOnFlag(const char* name, char symbol) {
+FlagEntry ContextOnFlag(const char* name, char symbol) {
   return {name, "K", "switch the context rules of step K (0..6) on",
           [name, symbol](Plan& p, const std::string& v) -> std::string {
             auto k = IntegerValue(v, 0, kSteps - 1);
@@ -76,7 +76,7 @@ FlagSpec ContextOnFlag(const char* name, char symbol) {
           }};
 }
 
-FlagSpec SymbolsFlag(const char* name, const char* help, std::function<std::array<std::string, 6>&(Studio&)> boxes) {
+FlagEntry SymbolsFlag(const char* name, const char* help, std::function<std::array<std::string, 6>&(Studio&)> boxes) {
   return {name, "S0,S1,S2,S3,S4,S5", help,
           [name, boxes = std::move(boxes)](Plan& p, const std::string& v) -> std::string {
             auto f = Fields(v, ',', 6);
@@ -89,7 +89,7 @@ FlagSpec SymbolsFlag(const char* name, const char* help, std::function<std::arra
           }};
 }
 
-FlagSpec AutoFlag(const char* name, const char* help, bool size) {
+FlagEntry AutoFlag(const char* name, const char* help, bool size) {
   return {name, "+|-", help, [name, size](Plan& p, const std::string& v) -> std::string {
             if (v != "+" && v != "-") return Bad(name, v, "+ or -");
             p.Set(Phase::Options, [size, direction = v == "+" ? 1 : -1](Studio& s) {
@@ -107,7 +107,7 @@ FlagSpec AutoFlag(const char* name, const char* help, bool size) {
           }};
 }
 
-FlagSpec ObjectListFlag(const char* name, char symbol) {
+FlagEntry ObjectListFlag(const char* name, char symbol) {
   return {name, "K",
           symbol == 'a' ? "object of a: row K (0..25) of the Grammar window's list List1"
                         : "object of b: row K (0..25) of the list List2",
@@ -122,7 +122,7 @@ FlagSpec ObjectListFlag(const char* name, char symbol) {
           }};
 }
 
-FlagSpec ObjectBoxFlag(const char* name, char symbol) {
+FlagEntry ObjectBoxFlag(const char* name, char symbol) {
   return {name, "K",
           symbol == 'p' ? "object of p, as typed in the options window" : "object of g, as typed in the options window",
           [name, symbol](Plan& p, const std::string& v) -> std::string {
@@ -136,7 +136,7 @@ FlagSpec ObjectBoxFlag(const char* name, char symbol) {
           }};
 }
 
-FlagSpec ExportFlag(const char* name, bool pov) {
+FlagEntry ExportFlag(const char* name, bool pov) {
   return {name, "NAME",
           pov ? "tick \" Save POVRay .POV\" and write Objects/NAME.pov during the walk"
               : "tick \"Save MaxScript .ms\" and write MaxScripts/NAME.ms during the walk",
@@ -156,7 +156,7 @@ FlagSpec ExportFlag(const char* name, bool pov) {
           }};
 }
 
-FlagSpec ImageTickFlag(const char* name, const char* help, bool BatchPlan::ImageTicks::*tick) {
+FlagEntry ImageTickFlag(const char* name, const char* help, bool BatchPlan::ImageTicks::*tick) {
   return {name, nullptr, help, [tick](Plan& p, const std::string&) {
             p.imageTicks.*tick = true;
             p.imageTicks.given = true;
@@ -164,7 +164,7 @@ FlagSpec ImageTickFlag(const char* name, const char* help, bool BatchPlan::Image
           }};
 }
 
-FlagSpec SaveImageFlag(const char* name, const char* help, Status (Studio::*press)()) {
+FlagEntry SaveImageFlag(const char* name, const char* help, Status (Studio::*press)()) {
   return {name, "FILE", help, [name, press](Plan& p, const std::string& v) -> std::string {
             if (v.empty()) return Bad(name, v, "a file name");
             p.after.push_back([v, press](Studio& s, std::ostream&) {
@@ -176,7 +176,7 @@ FlagSpec SaveImageFlag(const char* name, const char* help, Status (Studio::*pres
           }};
 }
 
-FlagSpec StarFlag(const char* name, const char* help, std::string DesignState::*rule) {
+FlagEntry StarFlag(const char* name, const char* help, std::string DesignState::*rule) {
   return TextFlag(name, help, Phase::Options, [rule](Studio& s, const std::string& v) { s.state.*rule = v; });
 }
 
@@ -198,7 +198,7 @@ std::optional<std::filesystem::path> PickFile(Studio& s, FileList& list, const s
 }
 
 // Grammar files.
-void AddGrammarFileFlags(std::vector<FlagSpec>& f) {
+void AddGrammarFileFlags(std::vector<FlagEntry>& f) {
   f.push_back({"--grammar", "NAME|PATH", "load a grammar: NAME from the grammar list, or a file's path",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--grammar", v, "a grammar file");
@@ -274,7 +274,7 @@ void AddGrammarFileFlags(std::vector<FlagSpec>& f) {
 }
 
 // Grammar window boxes.
-void AddGrammarBoxFlags(std::vector<FlagSpec>& f) {
+void AddGrammarBoxFlags(std::vector<FlagEntry>& f) {
   f.push_back(TextFlag("--axiom", "the axiom (TextAxioma)", Phase::GrammarBoxes,
                        [](Studio& s, const std::string& v) { s.grammar.TextAxioma = v; }));
   f.push_back(RuleFlag("--rule-a", 'a'));
@@ -325,7 +325,7 @@ void AddGrammarBoxFlags(std::vector<FlagSpec>& f) {
 }
 
 // Rule tables.
-void AddRuleTableFlags(std::vector<FlagSpec>& f) {
+void AddRuleTableFlags(std::vector<FlagEntry>& f) {
   f.push_back(StochasticFlag("--stochastic-a", 'a'));
   f.push_back(StochasticFlag("--stochastic-b", 'b'));
   f.push_back(ContextFlag("--context-a", 'a'));
@@ -335,7 +335,7 @@ void AddRuleTableFlags(std::vector<FlagSpec>& f) {
 }
 
 // Options window.
-void AddEmptyContextFlags(std::vector<FlagSpec>& f) {
+void AddEmptyContextFlags(std::vector<FlagEntry>& f) {
   f.push_back(TextFlag("--empty-context", "replacement of h (hText)", Phase::Options,
                        [](Studio& s, const std::string& v) { s.state.EmptyContextText = v; }));
   f.push_back(TextFlag("--empty-context-a", "replacement of h before A (hAText)", Phase::Options,
@@ -345,7 +345,7 @@ void AddEmptyContextFlags(std::vector<FlagSpec>& f) {
 }
 
 // Palettes.
-void AddIterationFlags(std::vector<FlagSpec>& f) {
+void AddIterationFlags(std::vector<FlagEntry>& f) {
   f.push_back({"--iterations", "N", "the Controls palette's iterations bar (0..10)",
                [](Plan& p, const std::string& v) -> std::string {
                  auto n = IntegerValue(v, 0, 10);
@@ -356,7 +356,7 @@ void AddIterationFlags(std::vector<FlagSpec>& f) {
 }
 
 // Options window (as "Submit and close" would set them).
-void AddOptionWindowFlags(std::vector<FlagSpec>& f) {
+void AddOptionWindowFlags(std::vector<FlagEntry>& f) {
   f.push_back(
       RealFlag("--fixed-angle", "angle of / and backslash", [](Studio& s, double v) { s.state.FixedAngle = v; }));
   f.push_back(RealFlag("--random-angle", "base angle of @", [](Studio& s, double v) { s.state.RandomAngle = v; }));
@@ -401,7 +401,7 @@ void AddOptionWindowFlags(std::vector<FlagSpec>& f) {
 }
 
 // Controls and Display palettes.
-void AddPaletteFlags(std::vector<FlagSpec>& f) {
+void AddPaletteFlags(std::vector<FlagEntry>& f) {
   f.push_back(BarFlag("--size", "the size bar (1..170)", 1, 170, [](Studio& s, int v) { s.setSizeBar(v); }));
   f.push_back(BarFlag("--angle", "the angle bar (0..180)", 0, 180, [](Studio& s, int v) { s.setAngleBar(v); }));
   f.push_back(BarFlag("--decay-bar", "the decay bar (0..90; the decay is a third of it)", 0, 90,
@@ -456,7 +456,7 @@ void AddPaletteFlags(std::vector<FlagSpec>& f) {
 }
 
 // Run.
-void AddRunFlags(std::vector<FlagSpec>& f) {
+void AddRunFlags(std::vector<FlagEntry>& f) {
   f.push_back({"--mode", "standard|stochastic|context", "the Modes menu: which rewriting button is pressed",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v == "standard")
@@ -485,7 +485,7 @@ void AddRunFlags(std::vector<FlagSpec>& f) {
 }
 
 // Output.
-void AddOutputFlags(std::vector<FlagSpec>& f) {
+void AddOutputFlags(std::vector<FlagEntry>& f) {
   f.push_back(
       {"--print-string", nullptr, "print the expanded string alone on one line", [](Plan& p, const std::string&) {
          p.printString = true;
@@ -542,7 +542,7 @@ void AddOutputFlags(std::vector<FlagSpec>& f) {
 }
 
 // --help.
-void AddHelpFlag(std::vector<FlagSpec>& f) {
+void AddHelpFlag(std::vector<FlagEntry>& f) {
   f.push_back({"--help", nullptr, "this list", [](Plan& p, const std::string&) {
                  p.help = true;
                  return std::string();
@@ -550,7 +550,7 @@ void AddHelpFlag(std::vector<FlagSpec>& f) {
 }
 
 // After-walk actions, in the order given.
-void AddAfterWalkFlags(std::vector<FlagSpec>& f) {
+void AddAfterWalkFlags(std::vector<FlagEntry>& f) {
   f.push_back({"--save-string", "NAME", "after the walk: \"Save LSystem string\" as Grammars/NAME",
                [](Plan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--save-string", v, "a file name");
@@ -608,8 +608,8 @@ void AddAfterWalkFlags(std::vector<FlagSpec>& f) {
                }});
 }
 
-std::vector<FlagSpec> MakeFlags() {
-  std::vector<FlagSpec> f;
+std::vector<FlagEntry> MakeFlags() {
+  std::vector<FlagEntry> f;
   AddGrammarFileFlags(f);
   AddGrammarBoxFlags(f);
   AddRuleTableFlags(f);
@@ -644,8 +644,8 @@ Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks) {
   return {};
 }
 
-const std::vector<FlagSpec>& BatchFlags() {
-  static const std::vector<FlagSpec> flags = MakeFlags();
+const std::vector<FlagEntry>& BatchFlags() {
+  static const std::vector<FlagEntry> flags = MakeFlags();
   return flags;
 }
 

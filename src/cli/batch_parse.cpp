@@ -10,29 +10,29 @@ Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
   BatchPlan plan;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const FlagSpec* spec = nullptr;
+    const FlagEntry* entry = nullptr;
     std::string value;
     bool inlineValue = false;
-    for (const FlagSpec& f : BatchFlags()) {
+    for (const FlagEntry& f : BatchFlags()) {
       std::string name = f.name;
       if (arg == name) {
-        spec = &f;
+        entry = &f;
         break;
       }
       if (f.argument && arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
-        spec = &f;
+        entry = &f;
         value = arg.substr(name.size() + 1);
         inlineValue = true;
         break;
       }
     }
-    if (!spec) return Result<BatchPlan>::Fail("unknown flag: " + arg + " (see --help)");
-    if (spec->argument && !inlineValue) {
+    if (!entry) return Result<BatchPlan>::Fail("unknown flag: " + arg + " (see --help)");
+    if (entry->argument && !inlineValue) {
       if (i + 1 >= args.size())
-        return Result<BatchPlan>::Fail(std::string(spec->name) + " needs a value: " + spec->argument);
+        return Result<BatchPlan>::Fail(std::string(entry->name) + " needs a value: " + entry->argument);
       value = args[++i];
     }
-    std::string error = spec->parse(plan, value);
+    std::string error = entry->parse(plan, value);
     if (!error.empty()) return Result<BatchPlan>::Fail(error);
   }
   if (plan.imageTicks.given) {
@@ -61,7 +61,7 @@ std::string BatchHelp() {
          "Exit status: 0 done; 1 the studio refused or failed an action, or a file could not be written\n"
          "(its message on stderr; the previous file is kept); 2 bad usage; 128 + the signal's number when\n"
          "a signal stopped the run (130 for SIGINT, 143 for SIGTERM).\n\n";
-  for (const FlagSpec& f : BatchFlags()) {
+  for (const FlagEntry& f : BatchFlags()) {
     std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
     out << head;
     if (head.size() < 36)

@@ -66,7 +66,7 @@ struct BatchPlan {
   void SetChecked(Phase phase, std::function<Status(Studio&)> apply) { setters.push_back({phase, std::move(apply)}); }
 };
 
-struct FlagSpec {
+struct FlagEntry {
   const char* name;
   const char* argument;  // nullptr for a flag without a value
   const char* help;
@@ -78,7 +78,7 @@ struct FlagSpec {
 Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks);
 
 // Every flag veltrin-batch knows, in the order --help lists them.
-const std::vector<FlagSpec>& BatchFlags();
+const std::vector<FlagEntry>& BatchFlags();
 
 // Parses the arguments; an error text on the first bad flag or value.
 Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args);

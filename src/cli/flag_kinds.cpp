@@ -13,7 +13,7 @@ std::string Bad(const std::string& flag, const std::string& value, const std::st
   return "bad value for " + flag + ": \"" + value + "\" (expected " + expected + ")";
 }
 
-FlagSpec TextFlag(const char* name, const char* help, Phase phase,
+FlagEntry TextFlag(const char* name, const char* help, Phase phase,
                   std::function<void(Studio&, const std::string&)> set) {
   return {name, "TEXT", help, [phase, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             p.Set(phase, [set, v](Studio& s) { set(s, v); });
@@ -21,7 +21,7 @@ FlagSpec TextFlag(const char* name, const char* help, Phase phase,
           }};
 }
 
-FlagSpec NumberBoxFlag(const char* name, const char* help, std::function<void(Studio&, const std::string&)> set) {
+FlagEntry NumberBoxFlag(const char* name, const char* help, std::function<void(Studio&, const std::string&)> set) {
   return {name, "N", help, [name, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             if (!RealValue(v)) return Bad(name, v, "a number");
             p.Set(Phase::GrammarBoxes, [set, v](Studio& s) { set(s, v); });
@@ -29,7 +29,7 @@ FlagSpec NumberBoxFlag(const char* name, const char* help, std::function<void(St
           }};
 }
 
-FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set) {
+FlagEntry RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set) {
   return {name, "V", help, [name, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             auto x = RealValue(v);
             if (!x) return Bad(name, v, "a number");
@@ -38,7 +38,7 @@ FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&
           }};
 }
 
-FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set) {
+FlagEntry BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set) {
   return {name, "V", help, [name, min, max, set = std::move(set)](Plan& p, const std::string& v) -> std::string {
             auto x = IntegerValue(v, min, max);
             if (!x) return Bad(name, v, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
@@ -47,7 +47,7 @@ FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::func
           }};
 }
 
-FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write) {
+FlagEntry OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write) {
   return {name, nullptr, help, [write = std::move(write)](Plan& p, const std::string&) {
             p.printsData = true;
             p.after.push_back(write);
@@ -56,7 +56,7 @@ FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Stu
 }
 
 // An after-walk action that only presses a button.
-FlagSpec ActionFlag(const char* name, const char* help, Status (Studio::*press)()) {
+FlagEntry ActionFlag(const char* name, const char* help, Status (Studio::*press)()) {
   return {name, nullptr, help, [press](Plan& p, const std::string&) {
             p.after.push_back([press](Studio& s, std::ostream&) { return (s.*press)(); });
             return std::string();

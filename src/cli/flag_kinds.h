@@ -12,18 +12,18 @@ namespace veltrin {
 
 std::string Bad(const std::string& flag, const std::string& value, const std::string& expected);
 
-FlagSpec TextFlag(const char* name, const char* help, Phase phase,
+FlagEntry TextFlag(const char* name, const char* help, Phase phase,
                   std::function<void(Studio&, const std::string&)> set);
 
-FlagSpec NumberBoxFlag(const char* name, const char* help, std::function<void(Studio&, const std::string&)> set);
+FlagEntry NumberBoxFlag(const char* name, const char* help, std::function<void(Studio&, const std::string&)> set);
 
-FlagSpec RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set);
+FlagEntry RealFlag(const char* name, const char* help, std::function<void(Studio&, double)> set);
 
-FlagSpec BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set);
+FlagEntry BarFlag(const char* name, const char* help, int min, int max, std::function<void(Studio&, int)> set);
 
-FlagSpec OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write);
+FlagEntry OutputFlag(const char* name, const char* help, std::function<Status(Studio&, std::ostream&)> write);
 
 // An after-walk action that only presses a button.
-FlagSpec ActionFlag(const char* name, const char* help, Status (Studio::*press)());
+FlagEntry ActionFlag(const char* name, const char* help, Status (Studio::*press)());
 
 }  // namespace veltrin

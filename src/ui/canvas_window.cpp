@@ -17,12 +17,12 @@ constexpr int kLabelHeight = 16;
 
 // The eight labels: caption, where on the canvas (0 left or top, 1 centre, 2 right or bottom)
 // and what a screen reader says of them.
-struct LabelSpec {
+struct LabelEntry {
   const char* caption;
   int column, row;
   const char* description;
 };
-constexpr std::array<LabelSpec, 8> kLabels = {{
+constexpr std::array<LabelEntry, 8> kLabels = {{
     {"- -", 0, 0, "moves the origin up and left"},
     {" - ", 1, 0, "moves the origin up"},
     {"+-", 2, 0, "moves the origin up and right"},
@@ -54,17 +54,17 @@ CanvasWindow::CanvasWindow(double dpi, std::function<void(int, bool)> released, 
   setAccessibleDescription("the drawing canvas");
   setFixedSize(kWidth, kHeight);
   for (size_t k = 0; k < kLabels.size(); ++k) {
-    const LabelSpec& spec = kLabels[k];
+    const LabelEntry& entry = kLabels[k];
     auto* label = new OriginLabel(
-        spec.caption, [released, k](bool left) { released(static_cast<int>(k) + 1, left); }, this);
+        entry.caption, [released, k](bool left) { released(static_cast<int>(k) + 1, left); }, this);
     label->setObjectName(QString("Label%1").arg(k + 1));
-    label->setAccessibleName(spec.caption);
-    label->setAccessibleDescription(spec.description);
+    label->setAccessibleName(entry.caption);
+    label->setAccessibleDescription(entry.description);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setAutoFillBackground(true);
     label->setStyleSheet("background: rgb(192, 192, 192);");
-    label->setGeometry(spec.column * (kWidth - kLabelWidth) / 2, spec.row * (kHeight - kLabelHeight) / 2, kLabelWidth,
+    label->setGeometry(entry.column * (kWidth - kLabelWidth) / 2, entry.row * (kHeight - kLabelHeight) / 2, kLabelWidth,
                        kLabelHeight);
     labels_[k] = label;
   }

@@ -81,7 +81,7 @@ TEST_F(Batch, HelpListsEveryFlag) {
   auto run = Run({"--help"});
   EXPECT_EQ(run.status, 0);
   // Every flag the parser knows starts a line of the list, with its value and its help.
-  for (const FlagSpec& flag : BatchFlags()) {
+  for (const FlagEntry& flag : BatchFlags()) {
     std::string head = std::string("\n  ") + flag.name + (flag.argument ? std::string(" ") + flag.argument : "");
     EXPECT_NE(run.out.find(head), std::string::npos) << flag.name;
     EXPECT_NE(run.out.find(flag.help), std::string::npos) << flag.name;
