@@ -1,7 +1,6 @@
 // FExpand2, "Context sensitive rule": the five context rules of one step: left token, right
 // token and production, with buttons that copy them to other steps.
 
-#include <QFrame>
 #include <array>
 
 #include "ui/palettes.h"
@@ -14,19 +13,6 @@ void Type(QWidget* w, double points, bool bold) {
   f.setPointSizeF(points);
   f.setBold(bold);
   w->setFont(f);
-}
-
-QLabel* Fixed(Palette* p, const char* name, const char* text, Place at, const char* description) {
-  return p->AddLabel(name, at, description, [text](const Studio&) { return std::string(text); });
-}
-
-void DottedLine(Palette* p, const char* name, Place at, double dpi) {
-  auto* line = new QFrame(p);
-  line->setObjectName(name);
-  line->setAccessibleName(name);
-  line->setAccessibleDescription("a separating line");
-  line->setGeometry(ToRect(at, dpi));
-  line->setStyleSheet(at.height > at.width ? "border-left: 1px dotted black;" : "border-top: 1px dotted black;");
 }
 
 const char* const kTips =
@@ -45,7 +31,7 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
   ground.setColor(QPalette::Window, ground.color(QPalette::Light));  // the button-highlight colour
   p->setPalette(ground);
   // Places: top, left, height, width in layout units.
-  QLabel* titles = Fixed(p, "Label1",
+  QLabel* titles = p->AddCaption("Label1",
                          "LEFT             RIGHT                                             RULE"
                          "                                          UTILITIES",
                          {120, 360, 255, 9375}, "column titles");
@@ -60,12 +46,12 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
         ("TokenLeft" + std::to_string(j + 1)).c_str(), {top, 360, 375, 615}, ("Left token, " + rule).c_str(),
         [j](const Studio& s) { return s.contextEditor.TokenLeft[j]; },
         [j](Studio& s) -> std::string& { return s.contextEditor.TokenLeft[j]; });
-    Fixed(p, ("Label" + std::to_string(6 + j)).c_str(), "and", {top, 1080, 375, 615}, "and");
+    p->AddCaption(("Label" + std::to_string(6 + j)).c_str(), "and", {top, 1080, 375, 615}, "and");
     QLineEdit* right = p->AddText(
         ("TokenRight" + std::to_string(j + 1)).c_str(), {top, 1800, 375, 735}, ("Right token, " + rule).c_str(),
         [j](const Studio& s) { return s.contextEditor.TokenRight[j]; },
         [j](Studio& s) -> std::string& { return s.contextEditor.TokenRight[j]; });
-    Fixed(p, ("Label" + std::to_string(11 + j)).c_str(), "then", {top, 2640, 375, 735}, "then");
+    p->AddCaption(("Label" + std::to_string(11 + j)).c_str(), "then", {top, 2640, 375, 735}, "then");
     QLineEdit* production = p->AddText(
         ("CRule" + std::to_string(j + 1)).c_str(), {top, 3480, 375, 3615}, ("Production, " + rule).c_str(),
         [j](const Studio& s) { return s.contextEditor.Production[j]; },
@@ -76,7 +62,7 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
     }
     Type(production, 12, false);
   }
-  Fixed(p, "Label5", " else       ", {3600, 1080, 375, 1215}, "else");
+  p->AddCaption("Label5", " else       ", {3600, 1080, 375, 1215}, "else");
   QLineEdit* otherwise = p->AddText(
       "CRuleS", {3600, 3480, 375, 3615}, "the step's standard rule, used when no rule fits",
       [](const Studio& s) { return s.contextEditor.CRuleS; },
@@ -92,7 +78,7 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
                  {1560 + 360 * (n - 1), 7800, 255, 1935}, ("stores these rules into step " + std::to_string(n)).c_str(),
                  [n](Studio& s) { s.copyContextRulesTo(n - 1); });
   }
-  QLabel* tips = Fixed(p, "Label2", kTips, {4440, 120, 1095, 9735}, "tips on tokens and wild chars");
+  QLabel* tips = p->AddCaption("Label2", kTips, {4440, 120, 1095, 9735}, "tips on tokens and wild chars");
   tips->setWordWrap(true);
   tips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   tips->setStyleSheet("background: rgb(192, 192, 192);");
@@ -104,9 +90,9 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
                                       [](Studio& s) { s.disableContextRules(); });
   Type(apply, 9.75, false);
   Type(disable, 9.75, false);
-  DottedLine(p, "Line1", {4320, 120, 15, 9735}, dpi);
-  DottedLine(p, "Line2", {5640, 120, 15, 9735}, dpi);
-  DottedLine(p, "Line3", {600, 7440, 3720, 15}, dpi);
+  p->AddLine("Line1", {4320, 120, 15, 9735}, "1px dotted black");
+  p->AddLine("Line2", {5640, 120, 15, 9735}, "1px dotted black");
+  p->AddLine("Line3", {600, 7440, 3720, 15}, "1px dotted black");
   return p;
 }
 

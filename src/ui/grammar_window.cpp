@@ -24,17 +24,13 @@ void Field(Palette* p, const char* name, Place at, const char* description, std:
       [field](Studio& s) -> std::string& { return s.grammar.*field; });
 }
 
-void Caption(Palette* p, const char* name, const char* text, Place at) {
-  p->AddLabel(name, at, "caption", [text](const Studio&) { return std::string(text); });
-}
-
 }  // namespace
 
 Palette* MakeGrammarWindow(double dpi, Actor act) {
   auto* p = new Palette("FGrammar", dpi, std::move(act));
 
   // The help strip: the labels print their lines into the help box below them.
-  Caption(p, "Label11", "Press for help  -->", {285, 240, 240, 1800});
+  p->AddCaption("Label11", "Press for help  -->", {285, 240, 240, 1800});
   int left = 2160;
   const auto& labels = GrammarHelpLabels();
   for (size_t k = 0; k < labels.size(); ++k) {
@@ -87,10 +83,10 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
                [](Studio& s) { (void)s.loadGrammar(); });
 
   // The rules: a row per rewriting step.
-  Caption(p, "Label2", "Rules \"a\"", {3000, 720, 240, 1000});
-  Caption(p, "Label7", "Rules \"b\"", {3000, 3120, 240, 1000});
-  Caption(p, "Label13", "Rules \"c\"", {3000, 5520, 240, 1000});
-  Caption(p, "Label20", "Rules \"d\"", {3000, 7920, 240, 1000});
+  p->AddCaption("Label2", "Rules \"a\"", {3000, 720, 240, 1000});
+  p->AddCaption("Label7", "Rules \"b\"", {3000, 3120, 240, 1000});
+  p->AddCaption("Label13", "Rules \"c\"", {3000, 5520, 240, 1000});
+  p->AddCaption("Label20", "Rules \"d\"", {3000, 7920, 240, 1000});
   for (auto [name, symbol, at] : {std::tuple{"Expa", 'a', 1800}, {"Expb", 'b', 4200}}) {
     p->AddButton(
         name, "Expand", {3000, at, 240, 800}, "opens the stochastic rule editor",
@@ -119,7 +115,7 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
                [](Studio& s) { s.copyDownB(); });
 
   // The free symbol w.
-  Caption(p, "Label30", "Free symbol \"w\"", {3000, 10320, 240, 2400});
+  p->AddCaption("Label30", "Free symbol \"w\"", {3000, 10320, 240, 2400});
   p->AddArea("Note1", {3240, 10320, 480, 2400}, "note",
              [](const Studio&) { return std::string("Takes any rule number (0-7) \nof a or b."); });
   p->AddOption(
@@ -128,20 +124,20 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
   p->AddOption(
       "optionwb", "b", {3780, 10920, 300, 600}, "w takes a rule of b", [](const Studio& s) { return s.grammar.optionwb; },
       [](Studio& s) { s.grammar.optionwb = true, s.grammar.optionwa = false; });
-  Caption(p, "Label21", "rule number:", {4140, 10320, 285, 1200});
+  p->AddCaption("Label21", "rule number:", {4140, 10320, 285, 1200});
   Field(p, "wnumber", {4140, 11520, 285, 600}, "the rule number w takes", &GrammarWindow::wnumber);
 
   // Notes.
-  Caption(p, "Label44", "Interactive symbol \"i\"", {3000, 12960, 240, 2250});
+  p->AddCaption("Label44", "Interactive symbol \"i\"", {3000, 12960, 240, 2250});
   p->AddArea("Note2", {3240, 12960, 960, 2250}, "note", [](const Studio&) {
     return std::string(
         "Use this symbol to set the\nrule interactively in the\ndesign window text field.\nPress input to apply the rule.");
   });
-  Caption(p, "Label35", "Fixed \"double\" rule \"g\"", {4320, 12960, 240, 2250});
+  p->AddCaption("Label35", "Fixed \"double\" rule \"g\"", {4320, 12960, 240, 2250});
   p->AddArea("Note3", {4560, 12960, 720, 2250}, "note", [](const Studio&) {
     return std::string("\"g\" always doubles itself.\n          g --> gg\nThis rule is automathic.");
   });
-  Caption(p, "Label43", "LSystem symbol s", {5400, 12960, 240, 2250});
+  p->AddCaption("Label43", "LSystem symbol s", {5400, 12960, 240, 2250});
   p->AddArea("Note4", {5640, 12960, 720, 2250}, "note", [](const Studio&) {
     return std::string("\"s\" holds a LSystem.\nTakes actual params.\nUse FIle to fill \"s\".");
   });
@@ -149,7 +145,7 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
                [](Studio& s) { s.openOptions(); });
 
   // Objects.
-  Caption(p, "Label18", "          Objects a                                   Objects b", {6000, 240, 240, 5000});
+  p->AddCaption("Label18", "          Objects a                                   Objects b", {6000, 240, 240, 5000});
   auto objects = [](const Studio&) {
     std::vector<std::string> names;
     for (const char* caption : kObjectCaptions) names.emplace_back(caption);
@@ -165,8 +161,8 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
   Field(p, "Text5", {7320, 3120, 285, 2040}, "the object last clicked for b", &GrammarWindow::Text5);
 
   // The macro and the random functions.
-  Caption(p, "Label23", "Macro {F,X,Y,Z}", {7920, 240, 285, 1300});
-  Caption(p, "Label24", "M", {7920, 1640, 285, 200});
+  p->AddCaption("Label23", "Macro {F,X,Y,Z}", {7920, 240, 285, 1300});
+  p->AddCaption("Label24", "M", {7920, 1640, 285, 200});
   Field(p, "MText", {7920, 1880, 285, 1520}, "the macro", &GrammarWindow::MText);
   struct Strip {
     const char* label;
@@ -190,8 +186,8 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
                          Strip{"Label22", "S", "Label19", 8280, &RandomSymbolSets::TextNumS, &RandomSymbolSets::TextS,
                                "TextS", "Command5", &Studio::tryS, &GrammarWindow::TextPro2, "TextPro2", "Check5",
                                &GrammarWindow::Check5, &Studio::clickCheck5}}) {
-    Caption(p, r.label, "Funct {a,b,g,p,F}", {r.top, 3600, 285, 1500});
-    Caption(p, r.letterName, r.letter, {r.top, 5100, 285, 200});
+    p->AddCaption(r.label, "Funct {a,b,g,p,F}", {r.top, 3600, 285, 1500});
+    p->AddCaption(r.letterName, r.letter, {r.top, 5100, 285, 200});
     p->AddText(
         (std::string("TextNum") + r.letter).c_str(), {r.top, 5340, 285, 360}, "the length of the random string",
         [l = r.length](const Studio& s) { return s.grammar.*l; },
@@ -211,8 +207,8 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
         r.checkName, "Allow random length", {r.top, 11200, 285, 2100}, "lets the string's length vary",
         [c = r.check](Studio& s) -> bool& { return s.grammar.*c; }, [cl = r.clicked](Studio& s) { (s.*cl)(); });
   }
-  Caption(p, "Label42", "Subset uses R's length", {8640, 3000, 285, 2050});
-  Caption(p, "Label41", "W", {8640, 5100, 285, 200});
+  p->AddCaption("Label42", "Subset uses R's length", {8640, 3000, 285, 2050});
+  p->AddCaption("Label41", "W", {8640, 5100, 285, 200});
   for (size_t i = 0; i < 6; ++i) {
     QLineEdit* w = p->AddText(
         ("TextW" + std::to_string(i)).c_str(), {8640, 5760 + 380 * static_cast<int>(i), 285, 340},

@@ -2,7 +2,6 @@
 // angle change, the angles of / \ and @, the step of f, the bitmap as Z buffer, the star rules
 // of the sub-systems and the replacements of h.
 
-#include <QFrame>
 
 #include "ui/palettes.h"
 
@@ -11,10 +10,6 @@ namespace veltrin::ui {
 namespace {
 constexpr const char* kInactiveBorder = "rgb(212, 208, 200)";  // the +/- buttons' companion colour
 
-QLabel* Note(Palette* p, const char* name, const char* text, Place at) {
-  return p->AddLabel(name, at, "caption", [text](const Studio&) { return std::string(text); });
-}
-
 // A text box of the window, copied into the options struct as it is typed.
 QLineEdit* Field(Palette* p, const char* name, Place at, const char* description, std::string OptionsWindow::*field) {
   return p->AddText(
@@ -22,14 +17,6 @@ QLineEdit* Field(Palette* p, const char* name, Place at, const char* description
       [field](Studio& s) -> std::string& { return s.options.*field; });
 }
 
-void Line(Palette* p, const char* name, Place at, double dpi) {
-  auto* line = new QFrame(p);
-  line->setObjectName(name);
-  line->setAccessibleName(name);
-  line->setAccessibleDescription("a separating line");
-  line->setGeometry(ToRect(at, dpi));
-  line->setStyleSheet(at.height > at.width ? "border-left: 1px solid gray;" : "border-top: 1px solid gray;");
-}
 }  // namespace
 
 Palette* MakeOptionsWindow(double dpi, Actor act) {
@@ -49,7 +36,7 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
   p->AddCheck(
       "CheckARGB", "   Affect RGB", {720, 5760, 300, 2400}, "the image changes the objects' colour",
       [](Studio& s) -> bool& { return s.options.CheckARGB; }, {}, affect);
-  Line(p, "Line1", {1140, 120, 15, 10000}, dpi);
+  p->AddLine("Line1", {1140, 120, 15, 10000}, "1px solid gray");
 
   for (auto [name, top, label, labelName, description, field] :
        {std::tuple{"Text3", 1320, "Object for symbol \"p\" ", "Label1", "the object of p", &OptionsWindow::Text3},
@@ -59,16 +46,16 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
     big.setPointSizeF(13.5);
     box->setFont(big);
     box->setAlignment(Qt::AlignCenter);
-    Note(p, labelName, label, {top + 60, 1260, 330, 3000});
+    p->AddCaption(labelName, label, {top + 60, 1260, 330, 3000});
   }
   const std::tuple<const char*, const char*, int> legend[] = {{"Label3", "1-5 sphere     6-10 blobs", 1320},
                                                               {"Label4", "11-15cube    16-20 ladders  ", 1620},
                                                               {"Label5", "21-23 custom ", 1920}};
   for (auto [name, text, top] : legend) {
-    QLabel* l = Note(p, name, text, {top, 5760, 300, 2400});
+    QLabel* l = p->AddCaption(name, text, {top, 5760, 300, 2400});
     l->setStyleSheet("background: rgb(192, 192, 192);");
   }
-  Line(p, "Line2", {2580, 120, 15, 10000}, dpi);
+  p->AddLine("Line2", {2580, 120, 15, 10000}, "1px solid gray");
 
   p->AddCheck(
       "Check2", "          Auto angle inc/decrease", {2760, 240, 300, 3600}, "the angle changes at every branch",
@@ -98,19 +85,19 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
         },
         kInactiveBorder);
   }
-  Line(p, "Line3", {3660, 120, 15, 10000}, dpi);
+  p->AddLine("Line3", {3660, 120, 15, 10000}, "1px solid gray");
 
   QLineEdit* chance = Field(p, "Text4", {3960, 240, 300, 600}, "the chance of the stochastic rules", &OptionsWindow::Text4);
   chance->setEnabled(false);
-  Note(p, "Label6", "% chance of the stochastic rules", {3960, 960, 300, 3600})->setEnabled(false);
+  p->AddCaption("Label6", "% chance of the stochastic rules", {3960, 960, 300, 3600})->setEnabled(false);
   Field(p, "AFixV", {4320, 240, 300, 600}, "the angle of / and \\", &OptionsWindow::AFixV);
-  Note(p, "Label7", "Fixed angle value for symbols \"/ \" \"\\\"", {4320, 960, 300, 3600});
+  p->AddCaption("Label7", "Fixed angle value for symbols \"/ \" \"\\\"", {4320, 960, 300, 3600});
   Field(p, "ArndV", {4680, 240, 300, 600}, "the greatest random angle of @", &OptionsWindow::ArndV);
-  Note(p, "Label8", "Random angle value for symbol \"@\" ", {4680, 960, 300, 3600});
+  p->AddCaption("Label8", "Random angle value for symbol \"@\" ", {4680, 960, 300, 3600});
   Field(p, "SmallSizeText", {5040, 240, 300, 600}, "the step of f", &OptionsWindow::SmallSizeText);
-  Note(p, "Label9", "Special value for space symbol \"f\"", {5040, 960, 300, 3600});
-  Line(p, "Line4", {5520, 120, 15, 10000}, dpi);
-  Line(p, "Line5", {120, 5160, 5400, 15}, dpi);
+  p->AddCaption("Label9", "Special value for space symbol \"f\"", {5040, 960, 300, 3600});
+  p->AddLine("Line4", {5520, 120, 15, 10000}, "1px solid gray");
+  p->AddLine("Line5", {120, 5160, 5400, 15}, "1px solid gray");
 
   const std::tuple<const char*, int, const char*, const char*, std::string OptionsWindow::*> stars[] = {
       {"Text2", 5760, "Label10", "Parametric subsystem rule *     a", &OptionsWindow::Text2},
@@ -120,7 +107,7 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
       {"Text9", 7200, "Label14", "Parametric subsystem rule *    B", &OptionsWindow::Text9}};
   for (auto [name, top, labelName, label, field] : stars) {
     Field(p, name, {top, 240, 300, 1200}, label, field);
-    Note(p, labelName, label, {top, 1560, 300, 3480});
+    p->AddCaption(labelName, label, {top, 1560, 300, 3480});
   }
   const std::tuple<const char*, int, const char*, const char*, std::string OptionsWindow::*> empties[] = {
       {"hText", 5760, "Label15", "Empty context symbol h ", &OptionsWindow::hText},
@@ -128,9 +115,9 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
       {"hBText", 6480, "Label17", "Empty context symbol h subsystem B", &OptionsWindow::hBText}};
   for (auto [name, top, labelName, label, field] : empties) {
     Field(p, name, {top, 5280, 300, 1200}, label, field);
-    Note(p, labelName, label, {top, 6600, 300, 3480});
+    p->AddCaption(labelName, label, {top, 6600, 300, 3480});
   }
-  Line(p, "Line6", {7800, 120, 15, 10000}, dpi);
+  p->AddLine("Line6", {7800, 120, 15, 10000}, "1px solid gray");
   p->AddButton("Command1", "Submit and close", {7920, 4440, 375, 1815}, "stores the options and closes",
                [](Studio& s) { (void)s.submitOptions(); });
   return p;

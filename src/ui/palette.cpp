@@ -244,6 +244,18 @@ QLabel* Palette::AddClickLabel(const char* name, const char* caption, Place at, 
   return w;
 }
 
+QLabel* Palette::AddCaption(const char* name, const char* text, Place at, const char* description) {
+  return AddLabel(name, at, description, [text](const Studio&) { return std::string(text); });
+}
+
+QFrame* Palette::AddLine(const char* name, Place at, const char* pen) {
+  auto* w = new QFrame(this);
+  Put(w, name, at, "a separating line");
+  w->setAccessibleName(name);
+  w->setStyleSheet(QString(at.height > at.width ? "border-left: %1;" : "border-top: %1;").arg(pen));
+  return w;
+}
+
 QLabel* Palette::AddShape(const char* name, Place at, const char* description, const char* style) {
   auto* w = new QLabel(this);
   Put(w, name, at, description);

@@ -4,6 +4,7 @@
 // Act, which refreshes every window afterwards; typed text is copied into the struct as it is.
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -63,6 +64,10 @@ class Palette : public QWidget {
   // A bordered label on a light ground that runs clicked(studio) when clicked.
   QLabel* AddClickLabel(const char* name, const char* caption, Place at, const char* description,
                         std::function<void(Studio&)> clicked);
+  // A label with a fixed text.
+  QLabel* AddCaption(const char* name, const char* text, Place at, const char* description = "caption");
+  // A separating line, horizontal or vertical by its place, drawn with pen ("1px solid gray").
+  QFrame* AddLine(const char* name, Place at, const char* pen);
   // A plain shape drawn by its style sheet (a marker); no text.
   QLabel* AddShape(const char* name, Place at, const char* description, const char* style);
   // Hides or shows w as shown(studio) says.

@@ -14,17 +14,14 @@ void Bold(QWidget* w) {
   w->setFont(bold);
 }
 
-QLabel* Caption(Palette* p, const char* name, const char* text, Place at) {
-  return p->AddLabel(name, at, "column title", [text](const Studio&) { return std::string(text); });
-}
 }  // namespace
 
 Palette* MakeRuleEditorWindow(double dpi, Actor act) {
   auto* p = new Palette("FExpand", dpi, std::move(act));
   // Places: top, left, height, width in layout units.
-  Bold(Caption(p, "Label1", "                    Standard rules                          ", {120, 480, 375, 4215}));
-  Bold(Caption(p, "Label11", "Stocastic rules", {120, 5280, 375, 4335}));
-  Bold(Caption(p, "Label12", "Context rules", {120, 9960, 375, 1575}));
+  Bold(p->AddCaption("Label1", "                    Standard rules                          ", {120, 480, 375, 4215}, "column title"));
+  Bold(p->AddCaption("Label11", "Stocastic rules", {120, 5280, 375, 4335}, "column title"));
+  Bold(p->AddCaption("Label12", "Context rules", {120, 9960, 375, 1575}, "column title"));
   p->AddButton("Command8", "\u25BA", {135, 4680, 330, 375}, "copies every standard rule into its stochastic box",
                [](Studio& s) { s.copyAllStandardToStochastic(); });
 
