@@ -6,6 +6,9 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 ensure_packages "${VELTRIN_BUILD_PACKAGES[@]}" "${VELTRIN_TEST_PACKAGES[@]}"
+ensure_gltf_validator
+# The tests that hand files to the real readers fail, rather than skip, when one is missing.
+export VELTRIN_REQUIRE_READERS=1
 
 echo "== normal build"
 build_tree build -DCMAKE_BUILD_TYPE=Release -DVELTRIN_TESTS=ON -DVELTRIN_BENCH=ON

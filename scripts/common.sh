@@ -7,8 +7,21 @@ VELTRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev)
 # Packages the tests and benchmarks need: GoogleTest and Google Benchmark, and the programs the
 # tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files, ImageMagick
-# opens the pictures.
-VELTRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev povray admesh imagemagick)
+# opens the pictures, assimp opens the meshes, and Node.js runs the Khronos glTF validator.
+VELTRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev povray admesh imagemagick assimp-utils)
+
+# The Khronos glTF validator (an npm package, pinned by tools/gltf-validator/package-lock.json).
+# Node.js and npm come from Debian when the machine has none.
+ensure_gltf_validator() {
+  local dir="$VELTRIN_ROOT/tools/gltf-validator"
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    ensure_packages nodejs npm
+  fi
+  if [ ! -f "$dir/node_modules/gltf-validator/package.json" ]; then
+    echo "Installing the glTF validator (npm ci)"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
 
 ensure_packages() {
   local missing=()

@@ -95,6 +95,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   options.home = HomeFolder::Resolve(plan.home);
   if (plan.seed) options.seed = *plan.seed;
   Studio studio(std::move(options));
+  studio.keepMesh = plan.keepsMesh;
   if (Status s = studio.home.Prepare(); !s.ok()) return Refused(err, s);
   studio.refreshFileLists();
 

@@ -523,6 +523,15 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
     for (const std::string& line : s.info.Lines()) out << line << '\n';
     return Status{};
   }));
+  f.push_back({"--mesh", "FILE.obj|FILE.glb|FILE.stl",
+               "write the drawn objects as a mesh: Wavefront OBJ (with FILE.mtl), glTF binary or binary STL, "
+               "by its name",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (!MeshFormatOf(v)) return Bad("--mesh", v, "a file name ending in .obj, .glb or .stl");
+                 p.keepsMesh = true;
+                 p.after.push_back([v](Studio& s, std::ostream&) { return s.exportMesh(v); });
+                 return {};
+               }});
   f.push_back({"--canvas", "FILE.png|FILE.bmp", "write the visible canvas as a PNG or 24-bit BMP file, by its name",
                [](Plan& p, const std::string& v) -> std::string {
                  if (!HasExtension(v, ".bmp") && !HasExtension(v, ".png"))
@@ -578,6 +587,7 @@ void AddAfterWalkFlags(std::vector<FlagEntry>& f) {
                }});
   f.push_back(SaveImageFlag("--save-tga", "after the walk: save the output image as TGA", &Studio::saveOutputTga));
   f.push_back(SaveImageFlag("--save-bmp", "after the walk: save the output image as BMP", &Studio::saveOutputBmp));
+  f.push_back(SaveImageFlag("--save-png", "after the walk: save the output image as PNG", &Studio::saveOutputPng));
   f.push_back(
       ActionFlag("--check-intersections", "after the walk: \"Controlar intersecciones\"", &Studio::checkIntersections));
   f.push_back({"--list-cells", "FROM,TO", "after the walk: print the Data window's listing of cells FROM to TO",

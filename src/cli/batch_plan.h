@@ -44,6 +44,7 @@ struct BatchPlan {
   bool printMessages = false;
   bool quiet = false;
   bool progress = false;  // the progress line even when stderr is not a terminal
+  bool keepsMesh = false;  // the walk keeps its drawn objects for --mesh
   // stdout carries data (the string, cells, listings): the run's report goes to stderr.
   bool printsData = false;
   // After the walk, in the order given.

@@ -59,22 +59,29 @@ Status AtomicFile::Open(const std::filesystem::path& target) {
 
 void AtomicFile::Flush() {
   if (!file_ || buffer_.empty()) return;
-  if (failed_) {
-    buffer_.clear();
-    return;
-  }
+  Put(buffer_);
+  buffer_.clear();
+}
+
+void AtomicFile::Put(std::string_view bytes) {
+  if (failed_) return;
   if (int err = Fault(WriteStep::Write, target_)) {
     failed_ = true;
     error_ = err;
-  } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+  } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     failed_ = true;
     error_ = errno;
   }
-  buffer_.clear();
 }
 
 void AtomicFile::Write(std::string_view bytes) {
   if (!file_ || failed_) return;
+  if (bytes.size() >= kFlushAt) {
+    // A large block goes straight to the file rather than through the buffer.
+    Flush();
+    Put(bytes);
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kFlushAt) Flush();
 }

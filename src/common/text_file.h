@@ -66,6 +66,7 @@ class AtomicFile : public TextSink {
   int error_ = 0;
 
   void Flush();
+  void Put(std::string_view bytes);
 };
 
 // A file an action wrote, and what it holds (for reports such as veltrin-batch's).

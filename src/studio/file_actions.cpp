@@ -1,5 +1,8 @@
 // The File menu's exports and the Redraw switches.
 
+#include <cmath>
+
+#include "common/number_text.h"
 #include "export/cell_writers.h"
 #include "image/png.h"
 #include "studio/studio.h"
@@ -61,6 +64,51 @@ Status Studio::exportCanvas(const std::filesystem::path& path) {
   messages.BreakLine();
   messages.PrintLine(" The canvas was written to " + path.string() + ".");
   return written;
+}
+
+Status Studio::exportMesh(const std::filesystem::path& path) {
+  settleWait();
+  auto refuse = [&](const std::string& why) {
+    messages.BreakLine();
+    messages.Beep();
+    messages.PrintLine(" " + why);
+    return Status::Fail(why);
+  };
+  if (!MeshFormatOf(path)) {
+    return refuse("Cannot export the mesh to " + path.string() + ": the name must end in .obj, .glb or .stl.");
+  }
+  if (drawnRange_.cancelled) return refuse("The last walk was cancelled: walk the design again to export its mesh.");
+  const MeshSolids& mesh = drawnMesh_;
+  if (mesh.Refused() > 0) {
+    return refuse("Cannot export the mesh: the objects the last walk drew come to more than " +
+                  std::to_string(mesh.Limit()) + " triangles (" + std::to_string(mesh.Count()) + " objects kept, " +
+                  std::to_string(mesh.Refused()) + " more); narrow the drawing range (FROM and TO) and walk again.");
+  }
+  std::vector<WrittenFile> written;
+  Status s = WriteMesh(path, mesh, written);
+  for (const WrittenFile& w : written) noteWritten(w.path, w.what);
+  if (!s.ok()) return refuse(s.error());
+  messages.BreakLine();
+  if (mesh.Count() == 0) {
+    messages.PrintLine(" No objects were drawn: " + path.string() + " holds an empty mesh.");
+  } else {
+    messages.PrintLine(" The mesh of " + std::to_string(mesh.Count()) + " objects (" +
+                       std::to_string(mesh.Triangles()) + " triangles) was written to " + path.string() + ".");
+  }
+  if (mesh.Skipped() > 0) {
+    messages.PrintLine(" " + std::to_string(mesh.Skipped()) +
+                       " objects of no size (or beyond the range of a float) were left out of it.");
+  }
+  // Objects numbered 0 .. placed - 1; those outside FROM..TO were not drawn.
+  const DrawnRange& r = drawnRange_;
+  const double low = std::max(0.0, std::ceil(r.from)), high = std::min(r.placed - 1, std::floor(r.to));
+  const double drawn = high >= low ? high - low + 1 : 0;
+  if (drawn < r.placed) {
+    messages.PrintLine(" The drawing range (FROM " + NumberText(r.from) + ", TO " + NumberText(r.to) + ") left out " +
+                       NumberText(r.placed - drawn) + " of the " + NumberText(r.placed) +
+                       " objects the walk placed: the mesh holds only the drawn ones.");
+  }
+  return s;
 }
 
 Status Studio::saveCanvas() {

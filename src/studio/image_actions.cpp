@@ -6,6 +6,7 @@
 
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "image/png.h"
 #include "studio/studio.h"
 
 namespace veltrin {
@@ -121,23 +122,43 @@ Status Studio::saveOutputTga() {
   return s;
 }
 
+namespace {
+// The part of the output image the pictures hold.
+Raster UsedColumns(const OutputImage& image) {
+  Raster used(OutputImage::kUsedColumns, OutputImage::kRows);
+  for (int y = 0; y < OutputImage::kRows; ++y) {
+    for (int x = 0; x < OutputImage::kUsedColumns; ++x) used.at(x, y) = image.Pixels().at(x, y);
+  }
+  return used;
+}
+}  // namespace
+
 Status Studio::saveOutputBmp() {
   settleWait();
   const std::string& path = saveImage.Text1;
   const std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : std::string();
+  if (ext == "PNG" || ext == "png") return saveOutputPng();
   if (ext != "BMP" && ext != "bmp") {
     messages.PrintLine(" Wrong name or extension...");
     return Status::Fail(messages.LastLine());
   }
   messages.Print(" Saving Output image with BMP format...");
-  Raster used(OutputImage::kUsedColumns, OutputImage::kRows);
-  for (int y = 0; y < OutputImage::kRows; ++y) {
-    for (int x = 0; x < OutputImage::kUsedColumns; ++x) used.at(x, y) = outputImage.Pixels().at(x, y);
-  }
-  std::vector<uint8_t> bmp = EncodeBmp(used);
+  std::vector<uint8_t> bmp = EncodeBmp(UsedColumns(outputImage));
   Status s =
       reportWrite(WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size())),
                   path, "BMP picture of the output image");
+  if (s.ok()) messages.PrintLine(" ...Done!");
+  return s;
+}
+
+Status Studio::saveOutputPng() {
+  settleWait();
+  const std::string& path = saveImage.Text1;
+  messages.Print(" Saving Output image with PNG format...");
+  Result<std::string> png = EncodePng(UsedColumns(outputImage));
+  Status written = png.ok() ? WriteFileAtomically(path, png.value())
+                            : Status::Fail("Cannot write " + path + ": " + png.error() + ".");
+  Status s = reportWrite(written, path, "PNG picture of the output image");
   if (s.ok()) messages.PrintLine(" ...Done!");
   return s;
 }

@@ -14,6 +14,7 @@
 #include "common/random_source.h"
 #include "common/result.h"
 #include "common/view.h"
+#include "export/mesh.h"
 #include "export/walk_files.h"
 #include "grammar/design_state.h"
 #include "grammar/rewrite.h"
@@ -112,6 +113,14 @@ class Studio {
   Status saveCanvas();       // "Save Canvas"
   // "Export Canvas as PNG...": the visible canvas as a PNG (or, by the name, BMP) file.
   Status exportCanvas(const std::filesystem::path& path);
+  // "Export Mesh...": the objects the last finished walk drew, as Wavefront OBJ (with its MTL
+  // file), binary STL or glTF binary, by the file's extension.
+  Status exportMesh(const std::filesystem::path& path);
+  // Whether walks keep the solids of their drawn objects for exportMesh (veltrin-batch keeps
+  // them only when it is to write a mesh).
+  bool keepMesh = true;
+  // The solids the last finished walk kept.
+  const MeshSolids& drawnMesh() const { return drawnMesh_; }
   void redrawOn();           // "Redraw On"
   void redrawOff();          // "Redraw Off"
   void openLoadImage();      // "Load Image"
@@ -122,7 +131,8 @@ class Studio {
   void chooseImageFile(ImageWindow& window, const std::string& file);      // a click in the file list
   Status loadInputImage();  // "Load TGA or BMP as Input image", with FLoad's path
   Status saveOutputTga();   // "Save TGAOut (mode 0)", with FSave's path
-  Status saveOutputBmp();   // "Save BMP", with FSave's path
+  Status saveOutputBmp();   // "Save BMP", with FSave's path (a name ending in .png gives a PNG)
+  Status saveOutputPng();   // the output image as a PNG picture, with FSave's path
 
   // --- Tools and Windows menus ---------------------------------------------------------------
   void showInputImage();  // "Show Image"
@@ -341,6 +351,13 @@ class Studio {
   size_t waitingAt_ = 0;             // the position of the i the walk waits at; 0 when none
   PendingRun pending_;
   std::string walkFailure_;  // the first file the walk could not write
+  // The solids of the walk under way, and those of the last walk that ended, with what that
+  // walk placed and drew.
+  MeshSolids walkMesh_, drawnMesh_;
+  struct DrawnRange {
+    bool cancelled = false;
+    double from = 0, to = 0, placed = 0;
+  } drawnRange_;
   bool lastWasDeterministic_ = true;
   std::string lastOtherString_;  // the local string of the last stochastic or context run
 };

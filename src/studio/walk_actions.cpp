@@ -56,9 +56,11 @@ WalkEnd Studio::walkStep(Step step) {
   WalkStlWriter stl(lift, files);
   PovSceneWriter pov(lift, files);
   MaxScriptWriter max(lift, files);
+  MeshSink mesh(lift, walkMesh_);
   SinkFanOut sinks;
   sinks.Add(painter);
   sinks.Add(stl);
+  if (keepMesh) sinks.Add(mesh);
   if (state.ExportPov) {
     sinks.Add(pov);
   } else if (state.ExportMaxScript) {
@@ -72,6 +74,7 @@ WalkEnd Studio::walkStep(Step step) {
 Status Studio::walkOn(std::string& text, PendingRun pending) {
   settleWait();
   walkText_ = &text;
+  walkMesh_.Clear();
   pending_ = std::move(pending);
   walkFailure_.clear();
   return afterWalk(walkStep([&](WalkContext& c) { return InterpretSystem(text, c); }));
@@ -91,7 +94,11 @@ Status Studio::afterWalk(const WalkEnd& end) {
   }
   waitingAt_ = 0;
   design.WaitingAtI = false;
+  std::swap(drawnMesh_, walkMesh_);
+  walkMesh_.Clear();
+  drawnRange_ = {end.kind == WalkEnd::Kind::Cancelled, state.DrawFrom, state.DrawTo, state.ObjectCounter};
   if (end.kind == WalkEnd::Kind::Cancelled) {
+    drawnMesh_.Clear();
     walkFiles_.files->Abandon();
     std::string said = " The walk was cancelled before symbol " + std::to_string(end.position) + " of " +
                        std::to_string(walkText_ ? walkText_->size() : 0) + "; no file was written";
@@ -123,6 +130,7 @@ Status Studio::pressInput() {
   if (!Waiting()) return {};
   waitingAt_ = 0;  // the walk goes on: actions it runs itself must not end it
   const std::string answer = design.Text1;
+  walkMesh_.Clear();  // the answered string is walked from its beginning
   return afterWalk(walkStep([&](WalkContext& c) { return ResumeSystem(*walkText_, answer, c); }));
 }
 

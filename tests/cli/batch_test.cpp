@@ -271,7 +271,7 @@ TEST_F(BatchFiles, AfterWalkActionsRunInTheOrderGiven) {
 }
 
 TEST_F(BatchFiles, RefusalsOfTheFileActions) {
-  auto run = Run({"--axiom", "a", "--save-bmp", (dir / "o.png").string()});
+  auto run = Run({"--axiom", "a", "--save-bmp", (dir / "o.jpg").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "veltrin-batch: Wrong name or extension...\n");
   run = Run({"--axiom", "a", "--zbuffer"});

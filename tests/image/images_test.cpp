@@ -151,9 +151,9 @@ TEST_F(Images, OutputImageRoundTripsThroughTga) {
   EXPECT_EQ(s.inputImage.at(869, 679), (Rgb{255, 255, 255}));
 }
 
-TEST_F(Images, SaveBmpWritesARealBitmap) {
+TEST_F(Images, SaveBmpWritesARealBitmapOrAPng) {
   s.openSaveImage();
-  s.saveImage.Text1 = (f.dir / "out.png").string();
+  s.saveImage.Text1 = (f.dir / "out.jpg").string();
   EXPECT_FALSE(s.saveOutputBmp().ok());
   EXPECT_EQ(s.messages.LastLine(), " Wrong name or extension...");
   s.pressClear();
@@ -163,6 +163,16 @@ TEST_F(Images, SaveBmpWritesARealBitmap) {
   const std::string bmp = ReadFile(f.dir / "out.bmp");
   EXPECT_EQ(bmp.size(), 54u + 2612 * 680);  // 870 pixels a row, padded to 2612 bytes
   EXPECT_EQ(static_cast<uint8_t>(bmp[54]), 255);
+  // A name ending in .png gives a PNG of the same picture.
+  s.saveImage.Text1 = (f.dir / "out.PNG").string();
+  ASSERT_TRUE(s.saveOutputBmp().ok());
+  EXPECT_EQ(s.messages.LastLine(), " Saving Output image with PNG format... ...Done!");
+  Result<Raster> png = DecodePng(ReadFile(f.dir / "out.PNG"));
+  ASSERT_TRUE(png.ok()) << png.error();
+  EXPECT_EQ(png->width(), 870);
+  EXPECT_EQ(png->height(), 680);
+  EXPECT_EQ(png->at(0, 0), (Rgb{255, 255, 255}));  // cleared to white
+  EXPECT_EQ(png->at(869, 679), (Rgb{255, 255, 255}));
 }
 
 TEST_F(Images, ImageMagickOpensTheWrittenPictures) {

@@ -102,6 +102,10 @@ std::vector<Written> EveryFile() {
       {"canvas BMP", walked, [](Studio& s) { return s.saveCanvas(); }, inHome("Canvas.bmp")},
       {"canvas PNG", walked, [](Studio& s) { return s.exportCanvas(s.home.Root() / "canvas.png"); },
        inHome("canvas.png")},
+      {"mesh STL", walked, [](Studio& s) { return s.exportMesh(s.home.Root() / "m.stl"); }, inHome("m.stl")},
+      {"mesh glTF", walked, [](Studio& s) { return s.exportMesh(s.home.Root() / "m.glb"); }, inHome("m.glb")},
+      {"mesh OBJ", walked, [](Studio& s) { return s.exportMesh(s.home.Root() / "m.obj"); }, inHome("m.obj")},
+      {"mesh materials", walked, [](Studio& s) { return s.exportMesh(s.home.Root() / "m.obj"); }, inHome("m.mtl")},
       {"TGA image",
        [](Studio& s) {
          s.openSaveImage();
@@ -114,6 +118,12 @@ std::vector<Written> EveryFile() {
          s.saveImage.Text1 = (s.home.Root() / "out.bmp").string();
        },
        [](Studio& s) { return s.saveOutputBmp(); }, inHome("out.bmp")},
+      {"PNG image",
+       [](Studio& s) {
+         s.openSaveImage();
+         s.saveImage.Text1 = (s.home.Root() / "out.png").string();
+       },
+       [](Studio& s) { return s.saveOutputBmp(); }, inHome("out.png")},
   };
 }
 

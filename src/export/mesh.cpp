@@ -1,0 +1,579 @@
+#include "export/mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include "turtle/object_kinds.h"
+
+namespace veltrin {
+
+static_assert(std::endian::native == std::endian::little, "the binary formats are written as they lie in memory");
+
+namespace {
+
+using Point = std::array<float, 3>;
+
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(const Vec3& a) {
+  return std::sqrt(Dot(a, a));
+}
+
+// A double as the float the files hold; false when it is not a finite float.
+bool ToFloat(double d, float* f) {
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  *f = static_cast<float>(d);
+  return std::isfinite(*f);
+}
+
+Vec3 AsVec(const float* p) {
+  return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+// Top, bottom, then the four sides (y-, x+, y+, x-), each quad as two triangles,
+// counter-clockwise seen from outside for corners in the turtle box's order.
+const uint8_t kBoxTriangles[36] = {0, 1, 2, 0, 2, 3, 4, 7, 6, 4, 6, 5, 0, 4, 5, 0, 5, 1,
+                                   1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+
+const UnitSphere& SphereModel() {
+  static const UnitSphere model = [] {
+    UnitSphere m;
+    const double t = (1 + std::sqrt(5.0)) / 2;
+    m.vertices = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    m.triangles = {0, 11, 5, 0, 5,  1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4,  11, 10, 2,  10, 7, 6, 7, 1, 8,
+                   3, 9,  4, 3, 4,  2, 3, 2, 6, 3, 6, 8,  3, 8,  9,  4, 9, 5, 2, 4,  11, 6,  2,  10, 8,  6, 7, 9, 8, 1};
+    for (Vec3& v : m.vertices) v = (1 / Length(v)) * v;
+    for (int split = 0; split < 2; ++split) {
+      std::map<std::pair<uint32_t, uint32_t>, uint32_t> middles;
+      auto middle = [&](uint32_t a, uint32_t b) {
+        const auto key = std::minmax(a, b);
+        auto [it, added] = middles.try_emplace({key.first, key.second}, 0);
+        if (added) {
+          const Vec3 mid = 0.5 * (m.vertices[a] + m.vertices[b]);
+          m.vertices.push_back((1 / Length(mid)) * mid);
+          it->second = static_cast<uint32_t>(m.vertices.size() - 1);
+        }
+        return it->second;
+      };
+      std::vector<uint32_t> finer;
+      for (size_t i = 0; i < m.triangles.size(); i += 3) {
+        const uint32_t a = m.triangles[i], b = m.triangles[i + 1], c = m.triangles[i + 2];
+        const uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+        finer.insert(finer.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+      }
+      m.triangles = std::move(finer);
+    }
+    // Outward: each triangle's normal points away from the centre.
+    for (size_t i = 0; i < m.triangles.size(); i += 3) {
+      const Vec3 &a = m.vertices[m.triangles[i]], &b = m.vertices[m.triangles[i + 1]], &c = m.vertices[m.triangles[i + 2]];
+      if (Dot(Cross(b - a, c - a), a + b + c) < 0) std::swap(m.triangles[i + 1], m.triangles[i + 2]);
+    }
+    return m;
+  }();
+  return model;
+}
+
+// --- Kept solids ---------------------------------------------------------------------------
+
+SolidView MeshSolids::View(uint32_t head, const float* v) {
+  const Rgb colour{static_cast<uint8_t>(head >> 16), static_cast<uint8_t>(head >> 8), static_cast<uint8_t>(head)};
+  return {static_cast<SolidPart>((head >> 24) & 0xf), colour, (head >> 31) != 0, v};
+}
+
+bool MeshSolids::Room(size_t triangles) {
+  if (refused_ > 0 || Triangles() + triangles > limit_) {
+    ++refused_;
+    return false;
+  }
+  return true;
+}
+
+size_t MeshSolids::Triangles() const {
+  return spheres_ * kSphereTriangles + Boxes() * 12;
+}
+size_t MeshSolids::Vertices() const {
+  return spheres_ * kSphereVertices + Boxes() * 8;
+}
+
+namespace {
+uint32_t Head(bool sphere, SolidPart part, Rgb c) {
+  return (sphere ? 1u << 31 : 0u) | (static_cast<uint32_t>(part) << 24) | (uint32_t{c.r} << 16) |
+         (uint32_t{c.g} << 8) | c.b;
+}
+}  // namespace
+
+void MeshSolids::AddSphere(SolidPart part, Rgb colour, const Vec3& centre, double radius) {
+  std::array<float, 4> v{};
+  if (!ToFloat(centre.x, &v[0]) || !ToFloat(centre.y, &v[1]) || !ToFloat(centre.z, &v[2]) ||
+      !ToFloat(radius, &v[3]) || !(v[3] > 0)) {
+    ++skipped_;
+    return;
+  }
+  if (!Room(kSphereTriangles)) return;
+  heads_.push_back(Head(true, part, colour));
+  values_.insert(values_.end(), v.begin(), v.end());
+  ++spheres_;
+}
+
+void MeshSolids::AddBox(SolidPart part, Rgb colour, const TurtleBox& corners) {
+  std::array<float, 24> v{};
+  for (size_t k = 0; k < 8; ++k) {
+    if (!ToFloat(corners[k].x, &v[3 * k]) || !ToFloat(corners[k].y, &v[3 * k + 1]) ||
+        !ToFloat(corners[k].z, &v[3 * k + 2])) {
+      ++skipped_;
+      return;
+    }
+  }
+  // The signed volume of the closed surface, from the corners as they will be written: none
+  // means a flat or empty box; a negative one a mirrored corner order, wound the other way.
+  double volume = 0;
+  for (size_t t = 0; t < 36; t += 3) {
+    const Vec3 a = AsVec(&v[3 * kBoxTriangles[t]]), b = AsVec(&v[3 * kBoxTriangles[t + 1]]),
+               c = AsVec(&v[3 * kBoxTriangles[t + 2]]);
+    volume += Dot(a, Cross(b, c));
+  }
+  if (!std::isfinite(volume) || volume == 0) {
+    ++skipped_;
+    return;
+  }
+  if (volume < 0) {
+    // Swapping corners 1 and 3, 5 and 7 mirrors the order, which turns every face.
+    std::swap_ranges(&v[3], &v[6], &v[9]);
+    std::swap_ranges(&v[15], &v[18], &v[21]);
+  }
+  if (!Room(12)) return;
+  heads_.push_back(Head(false, part, colour));
+  values_.insert(values_.end(), v.begin(), v.end());
+}
+
+void MeshSolids::Clear() {
+  heads_.clear();
+  values_.clear();
+  spheres_ = skipped_ = refused_ = 0;
+}
+
+// --- The sink -------------------------------------------------------------------------------
+
+namespace {
+
+// A flat box along a step: its length from start to end, width across it in the turtle's own
+// plane (its Y side, else its X or Z side when the step runs along that one), thickness
+// across both. Corners in the turtle box's order: step as X, width as Y, thickness as Z.
+TurtleBox Plate(const Vec3& start, const Vec3& end, const TurtleBox& turtle, double width, double thickness) {
+  TurtleBox box{};
+  const Vec3 d = end - start;
+  const double length = Length(d);
+  if (!(length > 0) || !std::isfinite(length)) return box;  // flat: left out
+  const Vec3 u = (1 / length) * d;
+  Vec3 across;
+  bool found = false;
+  for (const Vec3& side : {turtle[3] - turtle[0], turtle[1] - turtle[0], turtle[0] - turtle[4]}) {
+    const Vec3 p = side - Dot(side, u) * u;
+    const double l = Length(p);
+    if (std::isfinite(l) && l > 0.5 * Length(side)) {
+      across = (1 / l) * p;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    // The turtle's box gives no direction (its size is 0): any line across the step.
+    const Vec3 axis = std::fabs(u.x) <= std::fabs(u.y) && std::fabs(u.x) <= std::fabs(u.z) ? Vec3{1, 0, 0}
+                      : std::fabs(u.y) <= std::fabs(u.z)                                     ? Vec3{0, 1, 0}
+                                                                                             : Vec3{0, 0, 1};
+    const Vec3 p = axis - Dot(axis, u) * u;
+    across = (1 / Length(p)) * p;
+  }
+  const Vec3 w = (width / 2) * across;
+  const Vec3 n = (thickness / 2) * Cross(u, across);
+  box = {start - w + n, end - w + n, end + w + n, start + w + n, start - w - n, end - w - n, end + w - n, start + w - n};
+  return box;
+}
+
+}  // namespace
+
+void MeshSink::Object(const PlacedObject& o) {
+  const KindInfo k = DescribeKind(o.kind);
+  const Rgb colour = ObjectColour(o);
+  const Vec3& c = o.end;
+  switch (k.family) {
+    case ObjectFamily::Sphere:
+    case ObjectFamily::Blob: {
+      const auto p = lift_.Round(c, o.size);
+      solids_.AddSphere(k.family == ObjectFamily::Sphere ? SolidPart::Sphere : SolidPart::Blob, colour,
+                        {c.x, c.y, p.z}, p.size / 2);
+      break;
+    }
+    case ObjectFamily::Cube:
+      solids_.AddBox(SolidPart::Cube, colour, lift_.Corners(c, o.box));
+      break;
+    case ObjectFamily::Ladder:
+      solids_.AddBox(SolidPart::Ladder, colour, lift_.Corners(c, o.box));
+      break;
+    // A sub-system draws nothing for these kinds.
+    case ObjectFamily::Custom:
+      if (!o.fromSubSystem) solids_.AddBox(SolidPart::Custom, colour, lift_.Corners(c, o.box));
+      break;
+    case ObjectFamily::Leaf:
+      if (!o.fromSubSystem) solids_.AddBox(SolidPart::Leaf, colour, Plate(o.start, c, o.box, o.size / 2, o.size / 40));
+      break;
+    case ObjectFamily::Line:
+    case ObjectFamily::Line3D:
+      if (!o.fromSubSystem) {
+        solids_.AddBox(k.family == ObjectFamily::Line ? SolidPart::Line : SolidPart::Line3D, colour,
+                       Plate(o.start, c, o.box, o.size / 10, o.size / 10));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Writers ---------------------------------------------------------------------------------
+
+std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  if (ext == ".obj") return MeshFormat::Obj;
+  if (ext == ".glb") return MeshFormat::Glb;
+  if (ext == ".stl") return MeshFormat::Stl;
+  return std::nullopt;
+}
+
+namespace {
+
+// The corners of a solid, in the design's axes.
+template <class F>
+void SolidPoints(const SolidView& s, F&& f) {
+  if (!s.sphere) {
+    for (size_t k = 0; k < 8; ++k) f(Point{s.v[3 * k], s.v[3 * k + 1], s.v[3 * k + 2]});
+    return;
+  }
+  const double x = s.v[0], y = s.v[1], z = s.v[2], r = s.v[3];
+  for (const Vec3& u : SphereModel().vertices) {
+    f(Point{static_cast<float>(x + r * u.x), static_cast<float>(y + r * u.y), static_cast<float>(z + r * u.z)});
+  }
+}
+
+template <class F>
+void SolidTriangles(const SolidView& s, F&& f) {
+  if (!s.sphere) {
+    for (size_t t = 0; t < 36; t += 3) f(kBoxTriangles[t], kBoxTriangles[t + 1], kBoxTriangles[t + 2]);
+    return;
+  }
+  const std::vector<uint32_t>& tri = SphereModel().triangles;
+  for (size_t t = 0; t < tri.size(); t += 3) f(tri[t], tri[t + 1], tri[t + 2]);
+}
+
+// The viewers' axes: y up, so (x, y, z) of the design becomes (x, z, -y), a turn that keeps
+// every winding.
+Point YUp(const Point& p) {
+  return {p[0], p[2], -p[1]};
+}
+
+template <class T>
+void Put(char*& at, const T& value) {
+  std::memcpy(at, &value, sizeof value);
+  at += sizeof value;
+}
+
+void Append(std::string& out, double d) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+  out.append(buffer, ec == std::errc() ? end : buffer);
+}
+void Append(std::string& out, float f) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+  out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+const char* PartName(SolidPart p) {
+  static const char* const names[] = {"sphere", "blob", "cube", "ladder", "custom", "leaf", "line", "line3d"};
+  return names[static_cast<size_t>(p)];
+}
+
+std::string MaterialName(Rgb c) {
+  return "colour_" + std::to_string(c.r) + "_" + std::to_string(c.g) + "_" + std::to_string(c.b);
+}
+
+uint32_t Key(Rgb c) {
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+// The colours of the solids in the order they first appear, and each solid's colour index.
+class ColourGroups {
+ public:
+  size_t Of(Rgb c) {
+    const uint32_t key = Key(c);
+    if (last_ < keys_.size() && keys_[last_] == key) return last_;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      if (keys_[i] == key) return last_ = i;
+    }
+    keys_.push_back(key);
+    colours_.push_back(c);
+    return last_ = keys_.size() - 1;
+  }
+  const std::vector<Rgb>& Colours() const { return colours_; }
+
+ private:
+  std::vector<uint32_t> keys_;
+  std::vector<Rgb> colours_;
+  size_t last_ = 0;
+};
+
+}  // namespace
+
+std::string EncodeStl(const MeshSolids& solids) {
+  const size_t triangles = solids.Triangles();
+  std::string out(84 + 50 * triangles, '\0');
+  // The header must not start with "solid", or readers take the file for text.
+  const char header[] = "Veltrin 2.4 mesh, binary STL, z up";
+  std::memset(out.data(), ' ', 80);
+  std::memcpy(out.data(), header, sizeof header - 1);
+  char* at = out.data() + 80;
+  Put(at, static_cast<uint32_t>(triangles));
+  std::vector<Point> points;
+  points.reserve(MeshSolids::kSphereVertices);
+  solids.ForEach([&](const SolidView& s) {
+    points.clear();
+    SolidPoints(s, [&](const Point& p) { points.push_back(p); });
+    SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
+      const Point &pa = points[a], &pb = points[b], &pc = points[c];
+      const Vec3 va{pa[0], pa[1], pa[2]};
+      Vec3 n = Cross(Vec3{pb[0], pb[1], pb[2]} - va, Vec3{pc[0], pc[1], pc[2]} - va);
+      const double l = Length(n);
+      n = l > 0 ? (1 / l) * n : Vec3{};
+      Put(at, Point{static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
+      Put(at, pa);
+      Put(at, pb);
+      Put(at, pc);
+      Put(at, uint16_t{0});
+    });
+  });
+  return out;
+}
+
+std::string EncodeGlb(const MeshSolids& solids) {
+  // One primitive per colour: first count each one's vertices and triangles.
+  ColourGroups groups;
+  std::vector<size_t> vertices, triangles;
+  solids.ForEach([&](const SolidView& s) {
+    const size_t g = groups.Of(s.colour);
+    if (g == vertices.size()) {
+      vertices.push_back(0);
+      triangles.push_back(0);
+    }
+    vertices[g] += s.sphere ? MeshSolids::kSphereVertices : 8;
+    triangles[g] += s.sphere ? MeshSolids::kSphereTriangles : 12;
+  });
+  const size_t n = vertices.size();
+  std::vector<size_t> vertexAt(n), indexAt(n);
+  size_t totalVertices = 0, totalIndices = 0;
+  for (size_t g = 0; g < n; ++g) {
+    vertexAt[g] = totalVertices;
+    indexAt[g] = totalIndices;
+    totalVertices += vertices[g];
+    totalIndices += 3 * triangles[g];
+  }
+  const size_t positionBytes = 12 * totalVertices;
+  std::string bin(positionBytes + 4 * totalIndices, '\0');
+  std::vector<size_t> vertexCursor = vertexAt, indexCursor = indexAt, base(n, 0);
+  std::vector<Point> low(n, Point{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::infinity()});
+  std::vector<Point> high(n, Point{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                   -std::numeric_limits<float>::infinity()});
+  solids.ForEach([&](const SolidView& s) {
+    const size_t g = groups.Of(s.colour);
+    char* vat = bin.data() + 12 * vertexCursor[g];
+    Point& lo = low[g];
+    Point& hi = high[g];
+    size_t count = 0;
+    SolidPoints(s, [&](const Point& p) {
+      const Point q = YUp(p);
+      for (size_t i = 0; i < 3; ++i) {
+        lo[i] = std::min(lo[i], q[i]);
+        hi[i] = std::max(hi[i], q[i]);
+      }
+      Put(vat, q);
+      ++count;
+    });
+    char* iat = bin.data() + positionBytes + 4 * indexCursor[g];
+    const uint32_t first = static_cast<uint32_t>(base[g]);
+    size_t indices = 0;
+    SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
+      Put(iat, first + a);
+      Put(iat, first + b);
+      Put(iat, first + c);
+      indices += 3;
+    });
+    vertexCursor[g] += count;
+    base[g] += count;
+    indexCursor[g] += indices;
+  });
+
+  std::string json = R"({"asset":{"version":"2.0","generator":"Veltrin 2.4"},"scene":0,)";
+  if (n == 0) {
+    json += R"("scenes":[{"name":"Veltrin design"}]})";
+  } else {
+    json += R"("scenes":[{"name":"Veltrin design","nodes":[0]}],"nodes":[{"mesh":0,"name":"Veltrin design"}],)";
+    json += R"("meshes":[{"name":"Veltrin design","primitives":[)";
+    for (size_t g = 0; g < n; ++g) {
+      if (g) json += ",";
+      json += R"({"attributes":{"POSITION":)" + std::to_string(2 * g) + R"(},"indices":)" + std::to_string(2 * g + 1) +
+              R"(,"material":)" + std::to_string(g) + "}";
+    }
+    json += R"(]}],"materials":[)";
+    for (size_t g = 0; g < n; ++g) {
+      const Rgb c = groups.Colours()[g];
+      // The canvas colours are sRGB; glTF takes the base colour linear.
+      auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+      };
+      if (g) json += ",";
+      json += R"({"name":")" + MaterialName(c) + R"(","pbrMetallicRoughness":{"baseColorFactor":[)";
+      for (uint8_t v : {c.r, c.g, c.b}) {
+        Append(json, std::round(linear(v) * 1e6) / 1e6);
+        json += ",";
+      }
+      json += R"(1],"metallicFactor":0,"roughnessFactor":0.7}})";
+    }
+    json += R"(],"accessors":[)";
+    for (size_t g = 0; g < n; ++g) {
+      if (g) json += ",";
+      json += R"({"bufferView":0,"byteOffset":)" + std::to_string(12 * vertexAt[g]) +
+              R"(,"componentType":5126,"count":)" + std::to_string(vertices[g]) + R"(,"type":"VEC3","min":[)";
+      for (size_t i = 0; i < 3; ++i) {
+        if (i) json += ",";
+        Append(json, static_cast<double>(low[g][i]));  // the float's exact value
+      }
+      json += R"(],"max":[)";
+      for (size_t i = 0; i < 3; ++i) {
+        if (i) json += ",";
+        Append(json, static_cast<double>(high[g][i]));
+      }
+      json += R"(]},{"bufferView":1,"byteOffset":)" + std::to_string(4 * indexAt[g]) +
+              R"(,"componentType":5125,"count":)" + std::to_string(3 * triangles[g]) + R"(,"type":"SCALAR"})";
+    }
+    json += R"(],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":)" + std::to_string(positionBytes) +
+            R"(,"target":34962},{"buffer":0,"byteOffset":)" + std::to_string(positionBytes) +
+            R"(,"byteLength":)" + std::to_string(bin.size() - positionBytes) + R"(,"target":34963}],)";
+    json += R"("buffers":[{"byteLength":)" + std::to_string(bin.size()) + "}]}";
+  }
+  json.append((4 - json.size() % 4) % 4, ' ');
+  const size_t binChunk = bin.empty() ? 0 : 8 + bin.size();  // the positions and indices keep it a multiple of 4
+  std::string out;
+  out.resize(12 + 8 + json.size() + binChunk);
+  char* at = out.data();
+  Put(at, uint32_t{0x46546C67});  // "glTF"
+  Put(at, uint32_t{2});
+  Put(at, static_cast<uint32_t>(out.size()));
+  Put(at, static_cast<uint32_t>(json.size()));
+  Put(at, uint32_t{0x4E4F534A});  // "JSON"
+  std::memcpy(at, json.data(), json.size());
+  at += json.size();
+  if (binChunk) {
+    Put(at, static_cast<uint32_t>(bin.size()));
+    Put(at, uint32_t{0x004E4942});  // "BIN"
+    std::memcpy(at, bin.data(), bin.size());
+  }
+  return out;
+}
+
+ObjText EncodeObj(const MeshSolids& solids, const std::string& mtlName) {
+  ObjText t;
+  t.obj = "# Veltrin 2.4 mesh: " + std::to_string(solids.Count()) + " solids, " + std::to_string(solids.Triangles()) +
+          " triangles, y up\r\nmtllib " + mtlName + "\r\n";
+  t.mtl = "# Veltrin 2.4 materials: the canvas colours\r\n";
+  ColourGroups groups;
+  size_t named = 0;
+  size_t index = 0;       // solids written
+  size_t first = 1;       // the OBJ number of the solid's first vertex
+  bool anyColour = false;
+  size_t colour = 0;
+  solids.ForEach([&](const SolidView& s) {
+    const size_t g = groups.Of(s.colour);
+    if (g == named) {
+      const Rgb c = s.colour;
+      t.mtl += "\r\nnewmtl " + MaterialName(c) + "\r\nKa 0 0 0\r\nKd ";
+      const uint8_t parts[3] = {c.r, c.g, c.b};
+      for (size_t i = 0; i < 3; ++i) {
+        if (i) t.mtl += ' ';
+        Append(t.mtl, std::round(parts[i] / 255.0 * 1e6) / 1e6);
+      }
+      t.mtl += "\r\nKs 0 0 0\r\nd 1\r\nillum 1\r\n";
+      ++named;
+    }
+    t.obj += "o " + std::string(PartName(s.part)) + "_" + std::to_string(++index) + "\r\n";
+    if (!anyColour || g != colour) {
+      t.obj += "usemtl " + MaterialName(s.colour) + "\r\n";
+      anyColour = true;
+      colour = g;
+    }
+    size_t count = 0;
+    SolidPoints(s, [&](const Point& p) {
+      const Point q = YUp(p);
+      t.obj += "v ";
+      Append(t.obj, q[0]);
+      t.obj += ' ';
+      Append(t.obj, q[1]);
+      t.obj += ' ';
+      Append(t.obj, q[2]);
+      t.obj += "\r\n";
+      ++count;
+    });
+    SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
+      t.obj += "f " + std::to_string(first + a) + " " + std::to_string(first + b) + " " + std::to_string(first + c) +
+               "\r\n";
+    });
+    first += count;
+  });
+  return t;
+}
+
+Status WriteMesh(const std::filesystem::path& path, const MeshSolids& solids, std::vector<WrittenFile>& written) {
+  const std::optional<MeshFormat> format = MeshFormatOf(path);
+  if (!format) {
+    return Status::Fail("Cannot write " + path.string() + ": a mesh file name ends in .obj, .glb or .stl.");
+  }
+  if (*format == MeshFormat::Stl) {
+    Status s = WriteFileAtomically(path, EncodeStl(solids));
+    if (s.ok()) written.push_back({path, "binary STL mesh of the drawn objects"});
+    return s;
+  }
+  if (*format == MeshFormat::Glb) {
+    Status s = WriteFileAtomically(path, EncodeGlb(solids));
+    if (s.ok()) written.push_back({path, "glTF binary mesh of the drawn objects"});
+    return s;
+  }
+  std::filesystem::path mtl = path;
+  mtl.replace_extension(".mtl");
+  const ObjText text = EncodeObj(solids, mtl.filename().string());
+  // Both files are made in full before either is put in place.
+  AtomicFile objFile, mtlFile;
+  if (Status s = mtlFile.Open(mtl); !s.ok()) return s;
+  if (Status s = objFile.Open(path); !s.ok()) return s;
+  mtlFile.Write(text.mtl);
+  objFile.Write(text.obj);
+  if (Status s = mtlFile.Commit(); !s.ok()) return s;
+  written.push_back({mtl, "materials of the OBJ mesh"});
+  if (Status s = objFile.Commit(); !s.ok()) return s;
+  written.push_back({path, "Wavefront OBJ mesh of the drawn objects"});
+  return {};
+}
+
+}  // namespace veltrin
