@@ -117,6 +117,8 @@ std::vector<MenuEntry> MenuItems() {
       {"RSLines", "Save RhinoScripts Lines", "MFile", false, [](Studio& s) { (void)s.saveRhinoLines(); }},
       // Beyond the original menu: the canvas as a PNG for other programs, at a path the user picks.
       {"MExportPng", "Export Canvas as PNG\u2026", "MFile", false, nullptr},
+      // ... and the drawn objects as a mesh for modellers, slicers and viewers.
+      {"MExportMesh", "Export Mesh\u2026", "MFile", false, nullptr},
       {"MModes", "Modes", nullptr, false, nullptr},
       {"MStandard", "Standard", "MModes", true, mode(RewritingMode::Standard)},
       {"MStocastic", "Stocastic", "MModes", true, mode(RewritingMode::Stochastic)},
@@ -289,18 +291,33 @@ void MainWindow::BuildMenus() {
     items_[name] = action;
   }
   items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
-  // The only item that asks for a path: the desktop's file dialog, then the studio writes.
-  disconnect(items_["MExportPng"], nullptr, this, nullptr);
-  connect(items_["MExportPng"], &QAction::triggered, this, [this] {
-    const QString chosen = askPath_ ? askPath_()
-                                    : QFileDialog::getSaveFileName(this, "Export Canvas as PNG",
-                                                                   QString::fromStdString(studio_.home.Root().string()),
-                                                                   "PNG pictures (*.png)");
-    if (chosen.isEmpty()) return;
-    std::filesystem::path path = chosen.toStdString();
-    if (!path.has_extension()) path += ".png";
-    Act([path](Studio& s) { (void)s.exportCanvas(path); });
-  });
+  // The items that ask for a path: the desktop's file dialog, then the studio writes.
+  struct PathItem {
+    const char* name;
+    const char* title;
+    const char* filter;
+    const char* extension;  // added to a name typed without one
+    std::function<void(Studio&, const std::filesystem::path&)> write;
+  };
+  const PathItem pathItems[] = {
+      {"MExportPng", "Export Canvas as PNG", "PNG pictures (*.png)", ".png",
+       [](Studio& s, const std::filesystem::path& p) { (void)s.exportCanvas(p); }},
+      {"MExportMesh", "Export Mesh", "glTF binary (*.glb);;Wavefront OBJ (*.obj);;Binary STL (*.stl)", ".glb",
+       [](Studio& s, const std::filesystem::path& p) { (void)s.exportMesh(p); }},
+  };
+  for (const PathItem& item : pathItems) {
+    disconnect(items_[item.name], nullptr, this, nullptr);
+    connect(items_[item.name], &QAction::triggered, this, [this, item] {
+      const QString chosen = askPath_ ? askPath_()
+                                      : QFileDialog::getSaveFileName(this, item.title,
+                                                                     QString::fromStdString(studio_.home.Root().string()),
+                                                                     item.filter);
+      if (chosen.isEmpty()) return;
+      std::filesystem::path path = chosen.toStdString();
+      if (!path.has_extension()) path += item.extension;
+      Act([path, write = item.write](Studio& s) { write(s, path); });
+    });
+  }
 }
 
 MainWindow::~MainWindow() { studio_.watcher = nullptr; }

@@ -312,6 +312,26 @@ TEST_F(Flow, TheCanvasIsExportedAsPng) {
   EXPECT_TRUE(window.Messages()->Text().contains("The canvas was written to"));
 }
 
+TEST_F(Flow, TheDrawnObjectsAreExportedAsAMesh) {
+  Launch("a[+a]a", "a", 0);  // three spheres
+  Click("FDesign", "Command4");
+  QAction* item = window.MenuItem("MExportMesh");
+  EXPECT_EQ(item->text(), QString::fromUtf8("Export Mesh\u2026"));
+  const auto path = s.home.Root() / "design";  // glTF binary when no extension is typed
+  window.AnswerPathsWith([&] { return QString::fromStdString(path.string()); });
+  item->trigger();
+  const std::string glb = test::ReadFile(path.string() + ".glb");
+  ASSERT_GE(glb.size(), 12u);
+  EXPECT_EQ(glb.substr(0, 4), "glTF");
+  EXPECT_TRUE(window.Messages()->Text().contains("The mesh of 3 objects (960 triangles) was written to"))
+      << window.Messages()->Text().toStdString();
+  // A name the studio does not write: said in the message window, nothing written.
+  window.AnswerPathsWith([&] { return QString::fromStdString((s.home.Root() / "design.ply").string()); });
+  item->trigger();
+  EXPECT_TRUE(window.Messages()->Text().contains("the name must end in .obj, .glb or .stl"));
+  EXPECT_FALSE(std::filesystem::exists(s.home.Root() / "design.ply"));
+}
+
 TEST_F(Flow, BoxesTakeLatin1WholeAndRefuseTheRest) {
   window.MenuItem("MGrammar")->trigger();
   QLineEdit* axiom = Find<QLineEdit>("FGrammar", "TextAxioma");
