@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 
 #include "turtle/object_kinds.h"
 
@@ -337,108 +338,138 @@ class ColourGroups {
 
 }  // namespace
 
-std::string EncodeStl(const MeshSolids& solids) {
-  const size_t triangles = solids.Triangles();
-  std::string out(84 + 50 * triangles, '\0');
+namespace {
+
+// Bytes gathered in a block that is handed to the sink whenever it fills: a mesh of millions of
+// triangles is written without ever being held whole.
+class Chunks {
+ public:
+  explicit Chunks(TextSink& sink) : sink_(sink), block_(new char[kSize]) {}
+  Chunks(const Chunks&) = delete;
+  Chunks& operator=(const Chunks&) = delete;
+  ~Chunks() { Flush(); }
+  // Room for n bytes (at most kSize) at the end.
+  char* Room(size_t n) {
+    if (used_ + n > kSize) Flush();
+    char* at = block_.get() + used_;
+    used_ += n;
+    return at;
+  }
+  void Write(std::string_view bytes) {
+    if (bytes.size() > kSize / 2) {
+      Flush();
+      sink_.Write(bytes);
+      return;
+    }
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+  }
+  void Flush() {
+    if (used_) sink_.Write(std::string_view(block_.get(), used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kSize = size_t{1} << 20;
+  TextSink& sink_;
+  std::unique_ptr<char[]> block_;
+  size_t used_ = 0;
+};
+
+class StringSink final : public TextSink {
+ public:
+  void Write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+// The points of a solid, in the design's axes.
+struct SolidPointList {
+  std::array<Point, MeshSolids::kSphereVertices> p;
+  size_t n = 0;
+  explicit SolidPointList(const SolidView& s) {
+    SolidPoints(s, [&](const Point& q) { p[n++] = q; });
+  }
+};
+
+}  // namespace
+
+void WriteStl(const MeshSolids& solids, TextSink& sink) {
+  Chunks out(sink);
   // The header must not start with "solid", or readers take the file for text.
   const char header[] = "Veltrin 2.4 mesh, binary STL, z up";
-  std::memset(out.data(), ' ', 80);
-  std::memcpy(out.data(), header, sizeof header - 1);
-  char* at = out.data() + 80;
-  Put(at, static_cast<uint32_t>(triangles));
-  std::vector<Point> points;
-  points.reserve(MeshSolids::kSphereVertices);
+  char* at = out.Room(84);
+  std::memset(at, ' ', 80);
+  std::memcpy(at, header, sizeof header - 1);
+  at += 80;
+  Put(at, static_cast<uint32_t>(solids.Triangles()));
   solids.ForEach([&](const SolidView& s) {
-    points.clear();
-    SolidPoints(s, [&](const Point& p) { points.push_back(p); });
+    const SolidPointList points(s);
     SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
-      const Point &pa = points[a], &pb = points[b], &pc = points[c];
+      const Point &pa = points.p[a], &pb = points.p[b], &pc = points.p[c];
       const Vec3 va{pa[0], pa[1], pa[2]};
       Vec3 n = Cross(Vec3{pb[0], pb[1], pb[2]} - va, Vec3{pc[0], pc[1], pc[2]} - va);
       const double l = Length(n);
       n = l > 0 ? (1 / l) * n : Vec3{};
-      Put(at, Point{static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
-      Put(at, pa);
-      Put(at, pb);
-      Put(at, pc);
-      Put(at, uint16_t{0});
+      char* facet = out.Room(50);
+      Put(facet, Point{static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
+      Put(facet, pa);
+      Put(facet, pb);
+      Put(facet, pc);
+      Put(facet, uint16_t{0});
     });
   });
-  return out;
 }
 
-std::string EncodeGlb(const MeshSolids& solids) {
-  // One primitive per colour: first count each one's vertices and triangles.
-  ColourGroups groups;
-  std::vector<size_t> vertices, triangles;
+void WriteGlb(const MeshSolids& solids, TextSink& sink) {
+  // One primitive per colour. First each one's solids, vertex and triangle counts and bounds.
+  struct Group {
+    std::vector<SolidView> solids;
+    size_t vertices = 0, triangles = 0, vertexAt = 0, indexAt = 0;
+    Point low{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+              std::numeric_limits<float>::infinity()};
+    Point high{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+               -std::numeric_limits<float>::infinity()};
+  };
+  ColourGroups colours;
+  std::vector<Group> groups;
   solids.ForEach([&](const SolidView& s) {
-    const size_t g = groups.Of(s.colour);
-    if (g == vertices.size()) {
-      vertices.push_back(0);
-      triangles.push_back(0);
-    }
-    vertices[g] += s.sphere ? MeshSolids::kSphereVertices : 8;
-    triangles[g] += s.sphere ? MeshSolids::kSphereTriangles : 12;
-  });
-  const size_t n = vertices.size();
-  std::vector<size_t> vertexAt(n), indexAt(n);
-  size_t totalVertices = 0, totalIndices = 0;
-  for (size_t g = 0; g < n; ++g) {
-    vertexAt[g] = totalVertices;
-    indexAt[g] = totalIndices;
-    totalVertices += vertices[g];
-    totalIndices += 3 * triangles[g];
-  }
-  const size_t positionBytes = 12 * totalVertices;
-  std::string bin(positionBytes + 4 * totalIndices, '\0');
-  std::vector<size_t> vertexCursor = vertexAt, indexCursor = indexAt, base(n, 0);
-  std::vector<Point> low(n, Point{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                                  std::numeric_limits<float>::infinity()});
-  std::vector<Point> high(n, Point{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                                   -std::numeric_limits<float>::infinity()});
-  solids.ForEach([&](const SolidView& s) {
-    const size_t g = groups.Of(s.colour);
-    char* vat = bin.data() + 12 * vertexCursor[g];
-    Point& lo = low[g];
-    Point& hi = high[g];
-    size_t count = 0;
+    const size_t g = colours.Of(s.colour);
+    if (g == groups.size()) groups.emplace_back();
+    Group& group = groups[g];
+    group.solids.push_back(s);
+    group.vertices += s.sphere ? MeshSolids::kSphereVertices : 8;
+    group.triangles += s.sphere ? MeshSolids::kSphereTriangles : 12;
     SolidPoints(s, [&](const Point& p) {
       const Point q = YUp(p);
       for (size_t i = 0; i < 3; ++i) {
-        lo[i] = std::min(lo[i], q[i]);
-        hi[i] = std::max(hi[i], q[i]);
+        group.low[i] = std::min(group.low[i], q[i]);
+        group.high[i] = std::max(group.high[i], q[i]);
       }
-      Put(vat, q);
-      ++count;
     });
-    char* iat = bin.data() + positionBytes + 4 * indexCursor[g];
-    const uint32_t first = static_cast<uint32_t>(base[g]);
-    size_t indices = 0;
-    SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
-      Put(iat, first + a);
-      Put(iat, first + b);
-      Put(iat, first + c);
-      indices += 3;
-    });
-    vertexCursor[g] += count;
-    base[g] += count;
-    indexCursor[g] += indices;
   });
+  size_t totalVertices = 0, totalIndices = 0;
+  for (Group& g : groups) {
+    g.vertexAt = totalVertices;
+    g.indexAt = totalIndices;
+    totalVertices += g.vertices;
+    totalIndices += 3 * g.triangles;
+  }
+  const size_t positionBytes = 12 * totalVertices;
+  const size_t binBytes = positionBytes + 4 * totalIndices;  // a multiple of 4, as a chunk must be
 
   std::string json = R"({"asset":{"version":"2.0","generator":"Veltrin 2.4"},"scene":0,)";
-  if (n == 0) {
+  if (groups.empty()) {
     json += R"("scenes":[{"name":"Veltrin design"}]})";
   } else {
     json += R"("scenes":[{"name":"Veltrin design","nodes":[0]}],"nodes":[{"mesh":0,"name":"Veltrin design"}],)";
     json += R"("meshes":[{"name":"Veltrin design","primitives":[)";
-    for (size_t g = 0; g < n; ++g) {
+    for (size_t g = 0; g < groups.size(); ++g) {
       if (g) json += ",";
       json += R"({"attributes":{"POSITION":)" + std::to_string(2 * g) + R"(},"indices":)" + std::to_string(2 * g + 1) +
               R"(,"material":)" + std::to_string(g) + "}";
     }
     json += R"(]}],"materials":[)";
-    for (size_t g = 0; g < n; ++g) {
-      const Rgb c = groups.Colours()[g];
+    for (size_t g = 0; g < groups.size(); ++g) {
+      const Rgb c = colours.Colours()[g];
       // The canvas colours are sRGB; glTF takes the base colour linear.
       auto linear = [](uint8_t v) {
         const double s = v / 255.0;
@@ -453,96 +484,135 @@ std::string EncodeGlb(const MeshSolids& solids) {
       json += R"(1],"metallicFactor":0,"roughnessFactor":0.7}})";
     }
     json += R"(],"accessors":[)";
-    for (size_t g = 0; g < n; ++g) {
+    for (size_t g = 0; g < groups.size(); ++g) {
+      const Group& group = groups[g];
       if (g) json += ",";
-      json += R"({"bufferView":0,"byteOffset":)" + std::to_string(12 * vertexAt[g]) +
-              R"(,"componentType":5126,"count":)" + std::to_string(vertices[g]) + R"(,"type":"VEC3","min":[)";
+      json += R"({"bufferView":0,"byteOffset":)" + std::to_string(12 * group.vertexAt) +
+              R"(,"componentType":5126,"count":)" + std::to_string(group.vertices) + R"(,"type":"VEC3","min":[)";
       for (size_t i = 0; i < 3; ++i) {
         if (i) json += ",";
-        Append(json, static_cast<double>(low[g][i]));  // the float's exact value
+        Append(json, static_cast<double>(group.low[i]));  // the float's exact value
       }
       json += R"(],"max":[)";
       for (size_t i = 0; i < 3; ++i) {
         if (i) json += ",";
-        Append(json, static_cast<double>(high[g][i]));
+        Append(json, static_cast<double>(group.high[i]));
       }
-      json += R"(]},{"bufferView":1,"byteOffset":)" + std::to_string(4 * indexAt[g]) +
-              R"(,"componentType":5125,"count":)" + std::to_string(3 * triangles[g]) + R"(,"type":"SCALAR"})";
+      json += R"(]},{"bufferView":1,"byteOffset":)" + std::to_string(4 * group.indexAt) +
+              R"(,"componentType":5125,"count":)" + std::to_string(3 * group.triangles) + R"(,"type":"SCALAR"})";
     }
     json += R"(],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":)" + std::to_string(positionBytes) +
             R"(,"target":34962},{"buffer":0,"byteOffset":)" + std::to_string(positionBytes) +
-            R"(,"byteLength":)" + std::to_string(bin.size() - positionBytes) + R"(,"target":34963}],)";
-    json += R"("buffers":[{"byteLength":)" + std::to_string(bin.size()) + "}]}";
+            R"(,"byteLength":)" + std::to_string(binBytes - positionBytes) + R"(,"target":34963}],)";
+    json += R"("buffers":[{"byteLength":)" + std::to_string(binBytes) + "}]}";
   }
   json.append((4 - json.size() % 4) % 4, ' ');
-  const size_t binChunk = bin.empty() ? 0 : 8 + bin.size();  // the positions and indices keep it a multiple of 4
-  std::string out;
-  out.resize(12 + 8 + json.size() + binChunk);
-  char* at = out.data();
+
+  Chunks out(sink);
+  const size_t binChunk = binBytes ? 8 + binBytes : 0;
+  char* at = out.Room(20);
   Put(at, uint32_t{0x46546C67});  // "glTF"
   Put(at, uint32_t{2});
-  Put(at, static_cast<uint32_t>(out.size()));
+  Put(at, static_cast<uint32_t>(12 + 8 + json.size() + binChunk));
   Put(at, static_cast<uint32_t>(json.size()));
   Put(at, uint32_t{0x4E4F534A});  // "JSON"
-  std::memcpy(at, json.data(), json.size());
-  at += json.size();
-  if (binChunk) {
-    Put(at, static_cast<uint32_t>(bin.size()));
-    Put(at, uint32_t{0x004E4942});  // "BIN"
-    std::memcpy(at, bin.data(), bin.size());
+  out.Write(json);
+  if (!binChunk) return;
+  at = out.Room(8);
+  Put(at, static_cast<uint32_t>(binBytes));
+  Put(at, uint32_t{0x004E4942});  // "BIN"
+  for (const Group& g : groups) {
+    for (const SolidView& s : g.solids) {
+      const SolidPointList points(s);
+      char* v = out.Room(12 * points.n);
+      for (size_t i = 0; i < points.n; ++i) Put(v, YUp(points.p[i]));
+    }
   }
-  return out;
+  for (const Group& g : groups) {
+    uint32_t first = 0;
+    for (const SolidView& s : g.solids) {
+      char* i = out.Room(s.sphere ? 12 * MeshSolids::kSphereTriangles : 12 * 12);
+      SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
+        Put(i, first + a);
+        Put(i, first + b);
+        Put(i, first + c);
+      });
+      first += static_cast<uint32_t>(s.sphere ? MeshSolids::kSphereVertices : 8);
+    }
+  }
 }
 
-ObjText EncodeObj(const MeshSolids& solids, const std::string& mtlName) {
-  ObjText t;
-  t.obj = "# Veltrin 2.4 mesh: " + std::to_string(solids.Count()) + " solids, " + std::to_string(solids.Triangles()) +
-          " triangles, y up\r\nmtllib " + mtlName + "\r\n";
-  t.mtl = "# Veltrin 2.4 materials: the canvas colours\r\n";
+void WriteObj(const MeshSolids& solids, const std::string& mtlName, TextSink& objSink, TextSink& mtlSink) {
+  Chunks obj(objSink);
+  std::string text = "# Veltrin 2.4 mesh: " + std::to_string(solids.Count()) + " solids, " +
+                     std::to_string(solids.Triangles()) + " triangles, y up\r\nmtllib " + mtlName + "\r\n";
+  std::string mtl = "# Veltrin 2.4 materials: the canvas colours\r\n";
   ColourGroups groups;
   size_t named = 0;
-  size_t index = 0;       // solids written
-  size_t first = 1;       // the OBJ number of the solid's first vertex
+  size_t index = 0;  // solids written
+  size_t first = 1;  // the OBJ number of the solid's first vertex
   bool anyColour = false;
   size_t colour = 0;
   solids.ForEach([&](const SolidView& s) {
     const size_t g = groups.Of(s.colour);
     if (g == named) {
       const Rgb c = s.colour;
-      t.mtl += "\r\nnewmtl " + MaterialName(c) + "\r\nKa 0 0 0\r\nKd ";
+      mtl += "\r\nnewmtl " + MaterialName(c) + "\r\nKa 0 0 0\r\nKd ";
       const uint8_t parts[3] = {c.r, c.g, c.b};
       for (size_t i = 0; i < 3; ++i) {
-        if (i) t.mtl += ' ';
-        Append(t.mtl, std::round(parts[i] / 255.0 * 1e6) / 1e6);
+        if (i) mtl += ' ';
+        Append(mtl, std::round(parts[i] / 255.0 * 1e6) / 1e6);
       }
-      t.mtl += "\r\nKs 0 0 0\r\nd 1\r\nillum 1\r\n";
+      mtl += "\r\nKs 0 0 0\r\nd 1\r\nillum 1\r\n";
       ++named;
     }
-    t.obj += "o " + std::string(PartName(s.part)) + "_" + std::to_string(++index) + "\r\n";
+    text += "o ";
+    text += PartName(s.part);
+    text += "_" + std::to_string(++index) + "\r\n";
     if (!anyColour || g != colour) {
-      t.obj += "usemtl " + MaterialName(s.colour) + "\r\n";
+      text += "usemtl " + MaterialName(s.colour) + "\r\n";
       anyColour = true;
       colour = g;
     }
-    size_t count = 0;
-    SolidPoints(s, [&](const Point& p) {
-      const Point q = YUp(p);
-      t.obj += "v ";
-      Append(t.obj, q[0]);
-      t.obj += ' ';
-      Append(t.obj, q[1]);
-      t.obj += ' ';
-      Append(t.obj, q[2]);
-      t.obj += "\r\n";
-      ++count;
-    });
+    const SolidPointList points(s);
+    for (size_t i = 0; i < points.n; ++i) {
+      const Point q = YUp(points.p[i]);
+      text += "v ";
+      Append(text, q[0]);
+      text += ' ';
+      Append(text, q[1]);
+      text += ' ';
+      Append(text, q[2]);
+      text += "\r\n";
+    }
     SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
-      t.obj += "f " + std::to_string(first + a) + " " + std::to_string(first + b) + " " + std::to_string(first + c) +
-               "\r\n";
+      text += "f " + std::to_string(first + a) + " " + std::to_string(first + b) + " " + std::to_string(first + c) +
+              "\r\n";
     });
-    first += count;
+    first += points.n;
+    obj.Write(text);
+    text.clear();
   });
-  return t;
+  obj.Write(text);
+  mtlSink.Write(mtl);
+}
+
+std::string EncodeStl(const MeshSolids& solids) {
+  StringSink s;
+  WriteStl(solids, s);
+  return std::move(s.text);
+}
+
+std::string EncodeGlb(const MeshSolids& solids) {
+  StringSink s;
+  WriteGlb(solids, s);
+  return std::move(s.text);
+}
+
+ObjText EncodeObj(const MeshSolids& solids, const std::string& mtlName) {
+  StringSink obj, mtl;
+  WriteObj(solids, mtlName, obj, mtl);
+  return {std::move(obj.text), std::move(mtl.text)};
 }
 
 Status WriteMesh(const std::filesystem::path& path, const MeshSolids& solids, std::vector<WrittenFile>& written) {
@@ -550,25 +620,28 @@ Status WriteMesh(const std::filesystem::path& path, const MeshSolids& solids, st
   if (!format) {
     return Status::Fail("Cannot write " + path.string() + ": a mesh file name ends in .obj, .glb or .stl.");
   }
-  if (*format == MeshFormat::Stl) {
-    Status s = WriteFileAtomically(path, EncodeStl(solids));
-    if (s.ok()) written.push_back({path, "binary STL mesh of the drawn objects"});
-    return s;
-  }
-  if (*format == MeshFormat::Glb) {
-    Status s = WriteFileAtomically(path, EncodeGlb(solids));
-    if (s.ok()) written.push_back({path, "glTF binary mesh of the drawn objects"});
+  if (*format != MeshFormat::Obj) {
+    AtomicFile file;
+    if (Status s = file.Open(path); !s.ok()) return s;
+    if (*format == MeshFormat::Stl) {
+      WriteStl(solids, file);
+    } else {
+      WriteGlb(solids, file);
+    }
+    Status s = file.Commit();
+    if (s.ok()) {
+      written.push_back({path, *format == MeshFormat::Stl ? "binary STL mesh of the drawn objects"
+                                                          : "glTF binary mesh of the drawn objects"});
+    }
     return s;
   }
   std::filesystem::path mtl = path;
   mtl.replace_extension(".mtl");
-  const ObjText text = EncodeObj(solids, mtl.filename().string());
   // Both files are made in full before either is put in place.
   AtomicFile objFile, mtlFile;
   if (Status s = mtlFile.Open(mtl); !s.ok()) return s;
   if (Status s = objFile.Open(path); !s.ok()) return s;
-  mtlFile.Write(text.mtl);
-  objFile.Write(text.obj);
+  WriteObj(solids, mtl.filename().string(), objFile, mtlFile);
   if (Status s = mtlFile.Commit(); !s.ok()) return s;
   written.push_back({mtl, "materials of the OBJ mesh"});
   if (Status s = objFile.Commit(); !s.ok()) return s;

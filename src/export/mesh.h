@@ -106,10 +106,15 @@ enum class MeshFormat { Obj, Glb, Stl };
 std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path);
 
 // Binary STL in the design's own axes (z up), one facet per triangle with its true normal.
-std::string EncodeStl(const MeshSolids& solids);
+void WriteStl(const MeshSolids& solids, TextSink& sink);
 // glTF 2.0 binary, y up: one node, one mesh, one primitive and one material per colour.
-std::string EncodeGlb(const MeshSolids& solids);
+void WriteGlb(const MeshSolids& solids, TextSink& sink);
 // Wavefront OBJ, y up, one object per solid, and its material library (mtlName, beside it).
+void WriteObj(const MeshSolids& solids, const std::string& mtlName, TextSink& obj, TextSink& mtl);
+
+// The same, as bytes in memory.
+std::string EncodeStl(const MeshSolids& solids);
+std::string EncodeGlb(const MeshSolids& solids);
 struct ObjText {
   std::string obj, mtl;
 };

@@ -412,6 +412,23 @@ TEST_F(Mesh, AnAnsweredWaitKeepsOnlyTheWalkOfTheAnswer) {
   EXPECT_EQ(s.drawnMesh().Count(), 5u);
 }
 
+TEST(MeshBatch, RefusesAnUnknownExtensionAndFailsAWriteThatFails) {
+  test::ScratchDir dir;
+  const std::string home = (dir / "home").string();
+  test::BatchRun run = test::RunBatchInProcess({"--home", home, "--axiom", "aa", "--mesh", (dir / "m.ply").string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("a file name ending in .obj, .glb or .stl"), std::string::npos) << run.err;
+  const auto unwritable = dir / "none" / "m.glb";
+  run = test::RunBatchInProcess({"--home", home, "--axiom", "aa", "--mesh", unwritable.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Cannot write " + unwritable.string()), std::string::npos) << run.err;
+  run = test::RunBatchInProcess({"--home", home, "--axiom", "aa", "--object-a", "11", "--mesh", (dir / "m.stl").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("wrote " + (dir / "m.stl").string() + ": binary STL mesh of the drawn objects"),
+            std::string::npos) << run.out;
+  EXPECT_EQ(ReadStl(ReadFile(dir / "m.stl")).size(), 24u);
+}
+
 // The readers designers' programs are built on accept every example, in every format.
 TEST(MeshReaders, AdmeshGltfValidatorAndAssimpReadEveryExample) {
   const std::filesystem::path validator = std::filesystem::path(VELTRIN_SOURCE_DIR) / "tools/gltf-validator";
