@@ -502,7 +502,7 @@ void WriteGlb(const MeshSolids& solids, TextSink& sink) {
               R"(,"componentType":5125,"count":)" + std::to_string(3 * group.triangles) + R"(,"type":"SCALAR"})";
     }
     json += R"(],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":)" + std::to_string(positionBytes) +
-            R"(,"target":34962},{"buffer":0,"byteOffset":)" + std::to_string(positionBytes) +
+            R"(,"byteStride":12,"target":34962},{"buffer":0,"byteOffset":)" + std::to_string(positionBytes) +
             R"(,"byteLength":)" + std::to_string(binBytes - positionBytes) + R"(,"target":34963}],)";
     json += R"("buffers":[{"byteLength":)" + std::to_string(binBytes) + "}]}";
   }

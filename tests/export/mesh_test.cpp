@@ -430,7 +430,7 @@ TEST(MeshBatch, RefusesAnUnknownExtensionAndFailsAWriteThatFails) {
 }
 
 // The readers designers' programs are built on accept every example, in every format.
-TEST(MeshReaders, AdmeshGltfValidatorAndAssimpReadEveryExample) {
+TEST(MeshReaders, AdmeshGltfValidatorAndAssimpReadEveryExampleAndSolid) {
   const std::filesystem::path validator = std::filesystem::path(VELTRIN_SOURCE_DIR) / "tools/gltf-validator";
   const bool haveValidator = Have("node") && std::filesystem::exists(validator / "node_modules/gltf-validator");
   if (!Have("admesh") || !Have("assimp") || !haveValidator) {
@@ -440,34 +440,43 @@ TEST(MeshReaders, AdmeshGltfValidatorAndAssimpReadEveryExample) {
     GTEST_SKIP() << missing;
   }
   test::ScratchDir dir;
-  std::vector<std::filesystem::path> examples;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(VELTRIN_SOURCE_DIR) / "examples/grammars")) {
-    if (e.path().extension() == ".cad") examples.push_back(e.path());
-  }
-  ASSERT_FALSE(examples.empty());
+  // The examples as examples/README.md runs them, and one design of every other solid.
+  const std::string grammars = std::string(VELTRIN_SOURCE_DIR) + "/examples/grammars/";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> designs = {
+      {"tree", {"--grammar", grammars + "tree.cad", "--iterations", "4", "--object-a", "3"}},
+      {"spiral", {"--grammar", grammars + "spiral.cad", "--iterations", "3", "--object-a", "3"}},
+      {"cubes", {"--grammar", grammars + "cube-of-cubes.cad", "--iterations", "2", "--object-a", "11"}},
+      {"bush", {"--grammar", grammars + "stochastic-bush.cad", "--mode", "stochastic", "--iterations", "5", "--object-a",
+                "2", "--seed", "7"}},
+      {"fork", {"--grammar", grammars + "context-fork.cad", "--mode", "context", "--context-on-a", "0", "--context-on-a", "1",
+                "--context-on-a", "2", "--context-on-a", "3", "--iterations", "4"}},
+      {"garden", {"--grammar", grammars + "garden.cad", "--load-sub", "A:" + grammars + "flower.sub", "--load-sub",
+                  "B:" + grammars + "branch.sub", "--star-a", "bbb"}},
+      {"kinds", {"--axiom", "P+a+b+g+pT+a+b+g+pD+a+b+g+p", "--object-a", "24", "--object-b", "25", "--object-g", "16",
+                 "--object-p", "21"}},
+  };
   auto count = [](const std::string& report, const std::string& label) {
     std::smatch m;
     if (!std::regex_search(report, m, std::regex(label + " *: *([0-9]+)"))) return std::string("none");
     return m[1].str();
   };
-  for (const std::filesystem::path& example : examples) {
-    const std::string name = example.stem().string();
+  for (const auto& [name, flags] : designs) {
     const auto base = dir / name;
-    test::BatchRun run = test::RunBatchBinary({"--home", (dir / "home").string(), "--grammar", example.string(),
-                                               "--mesh", base.string() + ".obj", "--mesh", base.string() + ".glb",
-                                               "--mesh", base.string() + ".stl"});
+    std::vector<std::string> args = {"--home", (dir / "home").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    for (const char* extension : {".obj", ".glb", ".stl"}) args.insert(args.end(), {"--mesh", base.string() + extension});
+    test::BatchRun run = test::RunBatchBinary(args);
     ASSERT_EQ(run.status, 0) << name << ": " << run.err << run.out;
     const std::vector<StlFacet> facets = ReadStl(ReadFile(base.string() + ".stl"));
+    ASSERT_FALSE(facets.empty()) << name;
     const std::string triangles = std::to_string(facets.size());
 
     auto [a, admesh] = RunTool("admesh " + base.string() + ".stl", dir / "admesh.log");
-    if (!facets.empty()) {
-      EXPECT_EQ(a, 0) << name << admesh;
-      EXPECT_EQ(count(admesh, "Number of facets"), triangles) << name << admesh;
-      EXPECT_EQ(count(admesh, "Facets reversed"), "0") << name << admesh;
-      EXPECT_EQ(count(admesh, "Normals fixed"), "0") << name << admesh;
-      EXPECT_EQ(count(admesh, "Degenerate facets"), "0") << name << admesh;
-    }
+    EXPECT_EQ(a, 0) << name << admesh;
+    EXPECT_EQ(count(admesh, "Number of facets"), triangles) << name << admesh;
+    EXPECT_EQ(count(admesh, "Facets reversed"), "0") << name << admesh;
+    EXPECT_EQ(count(admesh, "Normals fixed"), "0") << name << admesh;
+    EXPECT_EQ(count(admesh, "Degenerate facets"), "0") << name << admesh;
 
     auto [v, report] = RunTool("node " + (validator / "validate.js").string() + " " + base.string() + ".glb", dir / "v.log");
     EXPECT_EQ(v, 0) << name << report;
@@ -478,10 +487,8 @@ TEST(MeshReaders, AdmeshGltfValidatorAndAssimpReadEveryExample) {
     for (size_t at = obj.find("\no "); at != std::string::npos; at = obj.find("\no ", at + 1)) ++solids;
     auto [o, objInfo] = RunTool("assimp info " + base.string() + ".obj -r", dir / "o.log");
     EXPECT_EQ(o, 0) << name << objInfo;
-    if (solids > 0) {
-      EXPECT_EQ(count(objInfo, "Meshes"), std::to_string(solids)) << name << objInfo;
-      EXPECT_EQ(count(objInfo, "Faces"), triangles) << name << objInfo;
-    }
+    EXPECT_EQ(count(objInfo, "Meshes"), std::to_string(solids)) << name << objInfo;
+    EXPECT_EQ(count(objInfo, "Faces"), triangles) << name << objInfo;
     auto [g, glbInfo] = RunTool("assimp info " + base.string() + ".glb -r", dir / "g.log");
     EXPECT_EQ(g, 0) << name << glbInfo;
     const std::string glb = ReadFile(base.string() + ".glb");
@@ -491,9 +498,11 @@ TEST(MeshReaders, AdmeshGltfValidatorAndAssimpReadEveryExample) {
       ++colours;
     }
     EXPECT_EQ(count(glbInfo, "Meshes"), std::to_string(colours)) << name << glbInfo;
-    if (!facets.empty()) {
-      EXPECT_EQ(count(glbInfo, "Faces"), triangles) << name << glbInfo;
-    }
+    EXPECT_EQ(count(glbInfo, "Faces"), triangles) << name << glbInfo;
+    // The vertices each solid shares among its triangles, as many as the OBJ lists.
+    size_t vertices = 0;
+    for (size_t at = obj.find("\nv "); at != std::string::npos; at = obj.find("\nv ", at + 1)) ++vertices;
+    EXPECT_EQ(count(glbInfo, "Vertices"), std::to_string(vertices)) << name << glbInfo;
   }
 }
 
