@@ -403,13 +403,13 @@ void WriteStl(const MeshSolids& solids, TextSink& sink) {
   Put(at, static_cast<uint32_t>(solids.Triangles()));
   solids.ForEach([&](const SolidView& s) {
     const SolidPointList points(s);
+    char* facet = out.Room(50 * (s.sphere ? MeshSolids::kSphereTriangles : 12));
     SolidTriangles(s, [&](uint32_t a, uint32_t b, uint32_t c) {
       const Point &pa = points.p[a], &pb = points.p[b], &pc = points.p[c];
       const Vec3 va{pa[0], pa[1], pa[2]};
       Vec3 n = Cross(Vec3{pb[0], pb[1], pb[2]} - va, Vec3{pc[0], pc[1], pc[2]} - va);
       const double l = Length(n);
       n = l > 0 ? (1 / l) * n : Vec3{};
-      char* facet = out.Room(50);
       Put(facet, Point{static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)});
       Put(facet, pa);
       Put(facet, pb);
@@ -599,6 +599,7 @@ void WriteObj(const MeshSolids& solids, const std::string& mtlName, TextSink& ob
 
 std::string EncodeStl(const MeshSolids& solids) {
   StringSink s;
+  s.text.reserve(84 + 50 * solids.Triangles());
   WriteStl(solids, s);
   return std::move(s.text);
 }
