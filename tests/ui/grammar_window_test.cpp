@@ -12,30 +12,21 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/main_window.h"
-#include "support/test_support.h"
+#include "shown_window.h"
 
 namespace veltrin::ui {
 namespace {
 
-struct GrammarWidgets : ::testing::Test {
-  test::StudioFixture f;
-  Studio& s = f.studio;
-  MainWindow window{s};
-
+struct GrammarWidgets : ShownWindow {
   void SetUp() override {
-    window.resize(1600, 1100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownWindow::SetUp();
     window.MenuItem("MGrammar")->trigger();
   }
   template <class W>
   W* Find(const char* name) {
-    W* w = window.Child("FGrammar")->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return ShownWindow::Find<W>("FGrammar", name);
   }
-  void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+  void Click(const char* name) { ShownWindow::Click("FGrammar", name); }
   void Type(const char* name, const char* text) {
     QLineEdit* w = Find<QLineEdit>(name);
     w->selectAll();

@@ -10,28 +10,13 @@
 #include <QTest>
 #include <filesystem>
 
-#include "support/test_support.h"
+#include "shown_window.h"
 #include "ui/layout.h"
 
 namespace veltrin::ui {
 namespace {
 
-struct Window : ::testing::Test {
-  test::StudioFixture f;
-  Studio& s = f.studio;
-  MainWindow window{s};
-
-  void SetUp() override {
-    window.resize(1600, 1100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  }
-  // Saves what the window shows, for a look at it.
-  void Screenshot(const char* name) {
-    const auto dir = std::filesystem::path(VELTRIN_TEST_OUTPUT) / "ui";
-    std::filesystem::create_directories(dir);
-    window.grab().save(QString::fromStdString((dir / name).string()));
-  }
+struct Window : ShownWindow {
   std::vector<std::string> VisibleChildren() {
     std::vector<std::string> names;
     for (const char* name : {"FControls", "FDisplay", "FEjemplos", "FDesign", "FProgress", "FCanvas", "FGrammar",

@@ -7,30 +7,13 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/main_window.h"
-#include "support/test_support.h"
+#include "shown_window.h"
 
 namespace veltrin::ui {
 namespace {
 
-struct Palettes : ::testing::Test {
-  test::StudioFixture f;
-  Studio& s = f.studio;
-  MainWindow window{s};
-
-  void SetUp() override {
-    window.resize(1600, 1100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  }
-  template <class W>
-  W* Find(const char* palette, const char* name) {
-    W* w = window.Child(palette)->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << palette << " " << name;
-    return w;
-  }
+struct Palettes : ShownWindow {
   QString Text(const char* palette, const char* name) { return Find<QLineEdit>(palette, name)->text(); }
-  void Click(const char* palette, const char* name) { QTest::mouseClick(Find<QPushButton>(palette, name), Qt::LeftButton); }
 };
 
 TEST_F(Palettes, BarsSetTheDesignAndTheirTexts) {

@@ -19,36 +19,12 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/main_window.h"
-#include "support/test_support.h"
+#include "shown_window.h"
 
 namespace veltrin::ui {
 namespace {
 
-struct Flow : ::testing::Test {
-  test::StudioFixture f;
-  Studio& s = f.studio;
-  MainWindow window{s};
-
-  void SetUp() override {
-    window.resize(1600, 1100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  }
-  template <class W>
-  W* Find(const char* windowName, const char* name) {
-    W* w = window.Child(windowName)->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << windowName << " " << name;
-    return w;
-  }
-  void Click(const char* windowName, const char* name) {
-    QTest::mouseClick(Find<QPushButton>(windowName, name), Qt::LeftButton);
-  }
-  void Screenshot(const char* name) {
-    const auto dir = std::filesystem::path(VELTRIN_TEST_OUTPUT) / "ui";
-    std::filesystem::create_directories(dir);
-    window.grab().save(QString::fromStdString((dir / name).string()));
-  }
+struct Flow : ShownWindow {
   // Launches a grammar as the Grammar window would.
   void Launch(const char* axiom, const char* ruleA, int passes) {
     s.grammar.TextAxioma = axiom;
