@@ -6,11 +6,12 @@ namespace veltrin::ui {
 
 Palette* MakeDesignPalette(double dpi, Actor act) {
   auto* p = new Palette("FDesign", dpi, std::move(act));
-  p->AddLabel("Label1", {120, 120, 240, 2400}, "the drawing mode", [](const Studio& s) { return s.design.Label1; });
-  p->AddLabel("Label2", {360, 120, 240, 1200}, "the automatic angle change",
-              [](const Studio& s) { return s.design.Label2; });
-  p->AddLabel("Label3", {360, 1320, 240, 1300}, "the automatic size change",
-              [](const Studio& s) { return s.design.Label3; });
+  p->FitText(
+      p->AddLabel("Label1", {120, 120, 240, 2400}, "the drawing mode", [](const Studio& s) { return s.design.Label1; }));
+  p->FitText(p->AddLabel("Label2", {360, 120, 240, 1200}, "the automatic angle change",
+                         [](const Studio& s) { return s.design.Label2; }));
+  p->FitText(p->AddLabel("Label3", {360, 1320, 240, 1300}, "the automatic size change",
+                         [](const Studio& s) { return s.design.Label3; }));
   QLineEdit* answer = p->AddText(
       "Text1", {720, 120, 330, 1500}, "the rule typed for the interactive symbol i",
       [](const Studio& s) { return s.design.Text1; }, [](Studio& s) -> std::string& { return s.design.Text1; });

@@ -51,6 +51,7 @@ Palette* MakeDisplayPalette(double dpi, Actor act) {
     QLineEdit* label = p->AddText(name, {2430, left, 285, 488}, "caption", [caption](const Studio&) { return caption; });
     label->setFrame(false);
     label->setStyleSheet("background: rgb(192, 192, 192); padding: 0px;");
+    p->FitText(label);
   }
   p->AddText(
       "Text2", {2400, 608, 285, 700}, "the first object number drawn",

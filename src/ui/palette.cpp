@@ -1,6 +1,7 @@
 #include "ui/palette.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTextCursor>
 #include <algorithm>
 #include <climits>
@@ -262,6 +263,26 @@ QLabel* Palette::AddShape(const char* name, Place at, const char* description, c
   w->setAccessibleName(name);
   w->setStyleSheet(style);
   return w;
+}
+
+namespace {
+// The palette's type, made smaller in half points until text fits into width.
+QFont FittingFont(const QFont& base, const QString& text, int width) {
+  QFont font = base;
+  for (double size = base.pointSizeF(); size > 6 && QFontMetrics(font).horizontalAdvance(text) > width; size -= 0.5) {
+    font.setPointSizeF(size - 0.5);
+  }
+  return font;
+}
+}  // namespace
+
+void Palette::FitText(QLabel* w) {
+  refreshers_.push_back([this, w](const Studio&) { w->setFont(FittingFont(font(), w->text(), w->width())); });
+}
+
+void Palette::FitText(QLineEdit* w) {
+  // The room inside the box's frame and text margins.
+  refreshers_.push_back([this, w](const Studio&) { w->setFont(FittingFont(font(), w->text(), w->width() - 6)); });
 }
 
 void Palette::ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown) {

@@ -72,6 +72,10 @@ class Palette : public QWidget {
   QLabel* AddShape(const char* name, Place at, const char* description, const char* style);
   // Hides or shows w as shown(studio) says.
   void ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown);
+  // Keeps the one-line text of a label or box within its place: where the desktop's type is
+  // wider than the place allows, the type is made smaller (down to 6 points) rather than cut.
+  void FitText(QLabel* w);
+  void FitText(QLineEdit* w);
   // Gives w the style sheet style while on(studio) holds, and none otherwise.
   void StyleWhen(QWidget* w, std::function<bool(const Studio&)> on, const char* style);
   // Enables w as enabled(studio) says.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -78,6 +80,19 @@ TEST_F(Palettes, AWaitAtIIsAnsweredThroughTheInputBox) {
   EXPECT_FALSE(s.Waiting());
   EXPECT_TRUE(input->styleSheet().isEmpty());
   EXPECT_EQ(s.state.ObjectCounter, 4);
+}
+
+// Short captions whose places are narrow for the desktop's type are set smaller, not cut.
+TEST_F(Palettes, NarrowCaptionsFitTheirPlaces) {
+  for (auto [palette, name] : {std::pair{"FDesign", "Label1"}, {"FDesign", "Label2"}, {"FDesign", "Label3"}}) {
+    QLabel* w = Find<QLabel>(palette, name);
+    EXPECT_FALSE(w->text().isEmpty()) << name;
+    EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(w->text()), w->width()) << name;
+  }
+  for (const char* name : {"Text1", "Text3"}) {
+    QLineEdit* w = Find<QLineEdit>("FDisplay", name);
+    EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(w->text()), w->width()) << name;
+  }
 }
 
 TEST_F(Palettes, EveryControlHasANameAndADescription) {
