@@ -157,13 +157,14 @@ void SetPalettes(Studio& s, ByteSource& in) {
 void AfterWalk(Studio& s, ByteSource& in) {
   bool heavyDone = false;
   for (int n = in.Int(0, 8); n > 0; --n) {
-    // The picture savers (4, 9) and CLEAR (15) fill megabytes each time and learn nothing new
-    // after a few runs: together they get two chances in 256; the other actions share the rest.
-    // (A used-up input reads zeros, so the rare ones sit at the top of the range.)
+    // The picture savers (4, 9), CLEAR (15) and the mesh (18) fill megabytes each time and
+    // learn nothing new after a few runs: together they get four chances in 256; the other
+    // actions share the rest. (A used-up input reads zeros, so the rare ones sit at the top of
+    // the range.)
     const int pick = in.Int(0, 255);
     int action = pick % 18;
-    if (pick >= 253 && !heavyDone) {
-      action = pick == 255 ? 4 : pick == 254 ? 9 : 15;
+    if (pick >= 252 && !heavyDone) {
+      action = pick == 255 ? 4 : pick == 254 ? 9 : pick == 253 ? 15 : 18;
       heavyDone = true;  // one of them per input is enough to cover them
     } else if (action == 4 || action == 9 || action == 15) {
       action = 17;
@@ -228,6 +229,11 @@ void AfterWalk(Studio& s, ByteSource& in) {
       case 16:
         in.Bool() ? s.tryR() : s.tryS();
         break;
+      case 18: {
+        static const char* const names[] = {"mesh.obj", "mesh.glb", "mesh.stl"};
+        (void)s.exportMesh(s.home.Root() / names[in.Int(0, 2)]);
+        break;
+      }
       default:
         s.pressCenter();
         break;

@@ -161,6 +161,11 @@ void MeshSolids::AddBox(SolidPart part, Rgb colour, const TurtleBox& corners) {
 }
 
 void MeshSolids::Clear() {
+  // A store that once held a large walk gives its memory back rather than keep it for good.
+  if (values_.capacity() > (size_t{1} << 22)) {
+    heads_ = {};
+    values_ = {};
+  }
   heads_.clear();
   values_.clear();
   spheres_ = skipped_ = refused_ = 0;
