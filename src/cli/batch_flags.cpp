@@ -11,7 +11,6 @@
 #include "cli/flag_values.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
-#include "image/png.h"
 
 namespace veltrin {
 
@@ -536,16 +535,7 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
                [](Plan& p, const std::string& v) -> std::string {
                  if (!HasExtension(v, ".bmp") && !HasExtension(v, ".png"))
                    return Bad("--canvas", v, "a file name ending in .png or .bmp (the formats written)");
-                 p.after.push_back([v](Studio& s, std::ostream&) {
-                   Result<std::string> bytes = EncodePictureFile(s.surface.Visible(), v);
-                   if (!bytes.ok()) return Status::Fail(bytes.error());
-                   Status written = WriteFileAtomically(v, bytes.value());
-                   if (written.ok()) {
-                     s.noteWritten(v, HasExtension(v, ".png") ? "PNG picture of the visible canvas"
-                                                              : "BMP picture of the visible canvas");
-                   }
-                   return written;
-                 });
+                 p.after.push_back([v](Studio& s, std::ostream&) { return s.exportCanvas(v); });
                  return {};
                }});
 }

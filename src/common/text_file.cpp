@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,12 @@ void AtomicFile::Abandon() {
     temp_.clear();
   }
   buffer_.clear();
+}
+
+std::string LowercaseExtension(const std::filesystem::path& name) {
+  std::string extension = name.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }
 
 Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {

@@ -78,6 +78,10 @@ struct WrittenFile {
 // Writes a whole file at once through AtomicFile.
 Status WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The extension of a file name in lower case, with its dot (".png"); empty when it has none.
+// A written file's format is chosen by it, whatever case the user typed.
+std::string LowercaseExtension(const std::filesystem::path& name);
+
 struct TextLimits {
   size_t maxFileBytes = size_t{16} << 20;
   size_t maxLineBytes = size_t{1} << 20;

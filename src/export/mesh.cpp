@@ -20,16 +20,6 @@ namespace {
 
 using Point = std::array<float, 3>;
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-double Length(const Vec3& a) {
-  return std::sqrt(Dot(a, a));
-}
-
 // A double as the float the files hold; false when it is not a finite float.
 bool ToFloat(double d, float* f) {
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
@@ -251,8 +241,7 @@ void MeshSink::Object(const PlacedObject& o) {
 // --- Writers ---------------------------------------------------------------------------------
 
 std::optional<MeshFormat> MeshFormatOf(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  const std::string ext = LowercaseExtension(path);
   if (ext == ".obj") return MeshFormat::Obj;
   if (ext == ".glb") return MeshFormat::Glb;
   if (ext == ".stl") return MeshFormat::Stl;
@@ -296,14 +285,11 @@ void Put(char*& at, const T& value) {
   at += sizeof value;
 }
 
-void Append(std::string& out, double d) {
+// The shortest text that reads back as the same float or double.
+template <class Number>
+void Append(std::string& out, Number n) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
-  out.append(buffer, ec == std::errc() ? end : buffer);
-}
-void Append(std::string& out, float f) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
   out.append(buffer, ec == std::errc() ? end : buffer);
 }
 
@@ -316,27 +302,20 @@ std::string MaterialName(Rgb c) {
   return "colour_" + std::to_string(c.r) + "_" + std::to_string(c.g) + "_" + std::to_string(c.b);
 }
 
-uint32_t Key(Rgb c) {
-  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-}
-
 // The colours of the solids in the order they first appear, and each solid's colour index.
 class ColourGroups {
  public:
   size_t Of(Rgb c) {
-    const uint32_t key = Key(c);
-    if (last_ < keys_.size() && keys_[last_] == key) return last_;
-    for (size_t i = 0; i < keys_.size(); ++i) {
-      if (keys_[i] == key) return last_ = i;
+    if (last_ < colours_.size() && colours_[last_] == c) return last_;
+    for (size_t i = 0; i < colours_.size(); ++i) {
+      if (colours_[i] == c) return last_ = i;
     }
-    keys_.push_back(key);
     colours_.push_back(c);
-    return last_ = keys_.size() - 1;
+    return last_ = colours_.size() - 1;
   }
   const std::vector<Rgb>& Colours() const { return colours_; }
 
  private:
-  std::vector<uint32_t> keys_;
   std::vector<Rgb> colours_;
   size_t last_ = 0;
 };

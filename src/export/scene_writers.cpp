@@ -117,13 +117,6 @@ void MaxBox(TextSink& f, int n, double x, double y, double z, double size) {
 
 namespace {
 
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // One normal component: rounded to 6 decimals so that a turn's rounding noise does not print
 // as 6.1E-17, and written as "0.0", "-1.0", "0.707107".
 void AppendNormalComponent(std::string& out, double v) {

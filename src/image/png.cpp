@@ -2,10 +2,11 @@
 
 #include <png.h>
 
-#include <cctype>
 #include <cstdint>
-#include <vector>
 #include <cstring>
+#include <vector>
+
+#include "common/text_file.h"
 
 namespace veltrin {
 
@@ -33,8 +34,7 @@ Result<std::string> EncodePng(const Raster& picture) {
 }
 
 Result<std::string> EncodePictureFile(const Raster& picture, const std::filesystem::path& name) {
-  std::string extension = name.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = LowercaseExtension(name);
   if (extension == ".png") return EncodePng(picture);
   if (extension == ".bmp") {
     const std::vector<uint8_t> bmp = EncodeBmp(picture);

@@ -60,7 +60,9 @@ Status Studio::exportCanvas(const std::filesystem::path& path) {
   Result<std::string> bytes = EncodePictureFile(surface.Visible(), path);
   Status written = bytes.ok() ? WriteFileAtomically(path, bytes.value())
                               : Status::Fail("Cannot write " + path.string() + ": " + bytes.error() + ".");
-  if (!reportWrite(written, path, "picture of the visible canvas").ok()) return written;
+  const char* what =
+      LowercaseExtension(path) == ".png" ? "PNG picture of the visible canvas" : "BMP picture of the visible canvas";
+  if (!reportWrite(written, path, what).ok()) return written;
   messages.BreakLine();
   messages.PrintLine(" The canvas was written to " + path.string() + ".");
   return written;

@@ -9,13 +9,6 @@ namespace veltrin {
 namespace {
 constexpr double kPi = 3.1415926535;  // the value of pi every rotation uses
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 const AxisLine* StageLine(const TurtleFrame& f, char letter) { return f.Line(StageAxis(letter)); }
 
 inline Vec3 Move(Heading heading, const Vec3& p, double d) {

@@ -2,6 +2,10 @@
 // folder shown), the files that match the window's patterns, the path field and the buttons.
 // The drive list of other systems falls away: the folder list starts in the home folder.
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "ui/palettes.h"
 
 namespace veltrin::ui {
@@ -12,26 +16,26 @@ Palette* MakeImageWindow(const char* name, ImageWindow Studio::*window, double d
   // Places: top, left, height, width in layout units.
   p->AddLabel("Folder", {120, 120, 255, 5700}, "the folder shown",
               [window](const Studio& s) { return (s.*window).Folder; });
-  p->AddList(
-      "Dir1", {420, 120, 2640, 2760}, "the folder above and the sub-folders",
-      [window](const Studio& s) { return (s.*window).Folders; }, [](const Studio&) { return -1; },
-      [window](Studio& s, int row) {
-        ImageWindow& w = s.*window;
-        if (row >= 0 && row < static_cast<int>(w.Folders.size())) {
-          const std::string folder = w.Folders[static_cast<size_t>(row)];
-          s.chooseImageFolder(w, folder);
-        }
-      });
-  p->AddList(
-      "File1", {420, 3000, 2640, 2820}, "the image files of the folder",
-      [window](const Studio& s) { return (s.*window).Files; }, [](const Studio&) { return -1; },
-      [window](Studio& s, int row) {
-        ImageWindow& w = s.*window;
-        if (row >= 0 && row < static_cast<int>(w.Files.size())) {
-          const std::string file = w.Files[static_cast<size_t>(row)];
-          s.chooseImageFile(w, file);
-        }
-      });
+  // The folder list and the file list: a click hands the clicked name to the studio.
+  using Names = std::vector<std::string> ImageWindow::*;
+  using Choose = void (Studio::*)(ImageWindow&, const std::string&);
+  const std::tuple<const char*, Place, const char*, Names, Choose> lists[] = {
+      {"Dir1", {420, 120, 2640, 2760}, "the folder above and the sub-folders", &ImageWindow::Folders,
+       &Studio::chooseImageFolder},
+      {"File1", {420, 3000, 2640, 2820}, "the image files of the folder", &ImageWindow::Files,
+       &Studio::chooseImageFile}};
+  for (auto [name, at, description, names, choose] : lists) {
+    p->AddList(
+        name, at, description, [window, names](const Studio& s) { return (s.*window).*names; },
+        [](const Studio&) { return -1; },
+        [window, names, choose](Studio& s, int row) {
+          ImageWindow& w = s.*window;
+          if (row >= 0 && row < static_cast<int>((w.*names).size())) {
+            const std::string picked = (w.*names)[static_cast<size_t>(row)];  // the list changes on the way
+            (s.*choose)(w, picked);
+          }
+        });
+  }
   p->AddText(
       "Text1", {3180, 120, 330, 5700}, "the path the buttons use",
       [window](const Studio& s) { return (s.*window).Text1; },

@@ -99,23 +99,20 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
   p->AddLine("Line4", {5520, 120, 15, 10000}, "1px solid gray");
   p->AddLine("Line5", {120, 5160, 5400, 15}, "1px solid gray");
 
-  const std::tuple<const char*, int, const char*, const char*, std::string OptionsWindow::*> stars[] = {
-      {"Text2", 5760, "Label10", "Parametric subsystem rule *     a", &OptionsWindow::Text2},
-      {"Text6", 6120, "Label11", "Parametric subsystem rule *     b", &OptionsWindow::Text6},
-      {"Text7", 6480, "Label12", "Parametric subsystem rule * p,g", &OptionsWindow::Text7},
-      {"Text8", 6840, "Label13", "Parametric subsystem rule *    A", &OptionsWindow::Text8},
-      {"Text9", 7200, "Label14", "Parametric subsystem rule *    B", &OptionsWindow::Text9}};
-  for (auto [name, top, labelName, label, field] : stars) {
-    Field(p, name, {top, 240, 300, 1200}, label, field);
-    p->AddCaption(labelName, label, {top, 1560, 300, 3480});
-  }
-  const std::tuple<const char*, int, const char*, const char*, std::string OptionsWindow::*> empties[] = {
-      {"hText", 5760, "Label15", "Empty context symbol h ", &OptionsWindow::hText},
-      {"hAText", 6120, "Label16", "Empty context symbol h subsystem A", &OptionsWindow::hAText},
-      {"hBText", 6480, "Label17", "Empty context symbol h subsystem B", &OptionsWindow::hBText}};
-  for (auto [name, top, labelName, label, field] : empties) {
-    Field(p, name, {top, 5280, 300, 1200}, label, field);
-    p->AddCaption(labelName, label, {top, 6600, 300, 3480});
+  // The star rules (left column) and the empty context symbols (right column): a field and
+  // its caption 1320 units to its right.
+  const std::tuple<const char*, int, int, const char*, const char*, std::string OptionsWindow::*> texts[] = {
+      {"Text2", 5760, 240, "Label10", "Parametric subsystem rule *     a", &OptionsWindow::Text2},
+      {"Text6", 6120, 240, "Label11", "Parametric subsystem rule *     b", &OptionsWindow::Text6},
+      {"Text7", 6480, 240, "Label12", "Parametric subsystem rule * p,g", &OptionsWindow::Text7},
+      {"Text8", 6840, 240, "Label13", "Parametric subsystem rule *    A", &OptionsWindow::Text8},
+      {"Text9", 7200, 240, "Label14", "Parametric subsystem rule *    B", &OptionsWindow::Text9},
+      {"hText", 5760, 5280, "Label15", "Empty context symbol h ", &OptionsWindow::hText},
+      {"hAText", 6120, 5280, "Label16", "Empty context symbol h subsystem A", &OptionsWindow::hAText},
+      {"hBText", 6480, 5280, "Label17", "Empty context symbol h subsystem B", &OptionsWindow::hBText}};
+  for (auto [name, top, left, labelName, label, field] : texts) {
+    Field(p, name, {top, left, 300, 1200}, label, field);
+    p->AddCaption(labelName, label, {top, left + 1320, 300, 3480});
   }
   p->AddLine("Line6", {7800, 120, 15, 10000}, "1px solid gray");
   p->AddButton("Command1", "Submit and close", {7920, 4440, 375, 1815}, "stores the options and closes",

@@ -4,38 +4,18 @@
 #include <sstream>
 
 #include "common/number_text.h"
-#include "support/test_support.h"
+#include "walk_fixture.h"
 
 namespace veltrin {
 namespace {
 
 using test::CompareWithGolden;
+using test::Have;
 using test::ReadFile;
 
-struct Exports : ::testing::Test {
-  test::StudioFixture f;
-  Studio& s = f.studio;
-
-  // Kinds of a, b, g, p as the Grammar window's lists and the options window give them.
-  void Kinds(int a, int b, int g, int p) {
-    s.grammar.List1 = a;
-    s.grammar.List2 = b;
-    s.state.ObjectKindG = static_cast<int16_t>(g);
-    s.state.ObjectKindP = static_cast<int16_t>(p);
-  }
-  void Walk(const std::string& axiom) {
-    s.grammar.TextAxioma = axiom;
-    ASSERT_TRUE(s.launchSystem().ok());
-    ASSERT_TRUE(s.pressDeterministic().ok()) << s.messages.Text();
-  }
-  std::string Pov(const std::string& name) { return ReadFile(s.home.Objects() / (name + ".pov")); }
+struct Exports : test::WalkFixture {
   std::string Max(const std::string& name) { return ReadFile(s.home.MaxScripts() / (name + ".ms")); }
   std::string Home(const std::string& name) { return ReadFile(s.home.Root() / name); }
-  void PovOn(const std::string& name) {
-    s.grammar.ExportNameText2 = name;
-    s.grammar.Check1 = true;
-    s.clickCheck1();
-  }
 };
 
 TEST_F(Exports, PovSceneWithBlobsSpheresCubesAndLadders) {
@@ -181,10 +161,6 @@ TEST_F(Exports, CanvasSaveTurnsPersistenceOn) {
 }
 
 // The programs the exports are meant for read them.
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST_F(Exports, AdmeshReadsBothStlFormsAndFindsNothingToFix) {
   if (!Have("admesh")) GTEST_SKIP() << "admesh is not installed";
   auto stl = s.home.Root() / "PruebaSTL.STL";

@@ -16,11 +16,12 @@
 
 #include "export/mesh.h"
 #include "turtle/object_kinds.h"
-#include "support/test_support.h"
+#include "walk_fixture.h"
 
 namespace veltrin {
 namespace {
 
+using test::Have;
 using test::ReadFile;
 using P3 = std::array<float, 3>;
 using Triangle = std::array<P3, 3>;
@@ -113,14 +114,8 @@ std::vector<Triangle> ReadGlb(const std::string& bytes) {
 Vec3 V(const P3& p) {
   return {p[0], p[1], p[2]};
 }
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 double Distance(const Vec3& a, const Vec3& b) {
-  return std::sqrt(Dot(a - b, a - b));
+  return Length(a - b);
 }
 
 // Closed and wound outward: every directed edge once and its reverse once, and a positive
@@ -156,39 +151,16 @@ std::multiset<std::array<float, 9>> AsSet(const std::vector<Triangle>& triangles
   return set;
 }
 
-bool Have(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // Runs a command, its output into a file; the exit status and the output.
 std::pair<int, std::string> RunTool(const std::string& command, const std::filesystem::path& log) {
   const int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
   return {status, ReadFile(log)};
 }
 
-struct Mesh : ::testing::Test {
-  test::StudioFixture f;
-  Studio& s = f.studio;
-
-  void Kinds(int a, int b, int g, int p) {
-    s.grammar.List1 = a;
-    s.grammar.List2 = b;
-    s.state.ObjectKindG = static_cast<int16_t>(g);
-    s.state.ObjectKindP = static_cast<int16_t>(p);
-  }
-  void Walk(const std::string& axiom) {
-    s.grammar.TextAxioma = axiom;
-    ASSERT_TRUE(s.launchSystem().ok());
-    ASSERT_TRUE(s.pressDeterministic().ok()) << s.messages.Text();
-  }
-  void PovOn(const std::string& name) {
-    s.grammar.ExportNameText2 = name;
-    s.grammar.Check1 = true;
-    s.clickCheck1();
-  }
+struct Mesh : test::WalkFixture {
   // The objects of the POV-Ray scene: spheres, blob components, cubes, ladders, leaves, lines.
   size_t PovObjects(const std::string& name) {
-    std::istringstream in(ReadFile(s.home.Objects() / (name + ".pov")));
+    std::istringstream in(Pov(name));
     size_t n = 0;
     std::string line;
     while (std::getline(in, line)) {

@@ -40,12 +40,6 @@ std::vector<Facet> ParseStl(const std::string& text) {
   return facets;
 }
 
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Dot(const Vec3& a, const Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
 // Checks the cubes of an STL text, twelve facets each.
 void ExpectOutwardCubes(const std::string& stl, size_t cubes, const char* what) {
