@@ -209,7 +209,8 @@ void AfterWalk(Studio& s, ByteSource& in) {
         break;
       case 10:
         s.grammar.Text11 = "saved.cad";
-        if (s.saveGrammar().ok()) (void)s.loadGrammarFrom(s.home.Grammars() / "saved.cad");
+        if (s.saveGrammar().ok() && s.answerReplaceGrammar(in.Bool()).ok())
+          (void)s.loadGrammarFrom(s.home.Grammars() / "saved.cad");
         break;
       case 11:
         (void)s.saveLSystemString();

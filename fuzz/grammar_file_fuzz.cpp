@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!s.loadGrammarFrom(path).ok()) return 0;
   const GrammarWindow loaded = s.grammar;
   s.grammar.Text11 = "again.cad";
-  if (!s.saveGrammar().ok()) return 0;  // a text with a line break is refused
+  // A text with a line break is refused; the file of the previous input is replaced.
+  if (!s.saveGrammar().ok() || !s.answerReplaceGrammar(true).ok()) return 0;
   if (!s.loadGrammarFrom(s.home.Grammars() / "again.cad").ok()) std::abort();
   if (s.grammar.TextAxioma != loaded.TextAxioma || s.grammar.TextA != loaded.TextA || s.grammar.TextB != loaded.TextB ||
       s.grammar.MText != loaded.MText) {

@@ -214,7 +214,9 @@ void AddGrammarFileFlags(std::vector<FlagEntry>& f) {
                    // Only *.cad names are listed, so a bare name gets the extension that lets
                    // --grammar NAME (and the studio's list) find it again.
                    s.grammar.Text11 = std::filesystem::path(v).has_extension() ? v : v + ".cad";
-                   return s.saveGrammar();
+                   // A script asked for this file by name: an existing one is replaced.
+                   Status saved = s.saveGrammar();
+                   return saved.ok() ? s.answerReplaceGrammar(true) : saved;
                  });
                  return {};
                }});

@@ -52,10 +52,16 @@ void VisitGrammarLayout(Visitor& v, Content& c) {
   v.Separator();
   v.Text(c.lengthS, "the length of S");
   for (auto& s : c.symbolsS) v.Text(s, "a symbol of S");
-  for (auto* number : {&c.size, &c.decay, &c.angle, &c.fixedAngle, &c.randomAngle}) {
-    v.Separator();
-    v.Number(*number);
-  }
+  v.Separator();
+  v.Number(c.size, "the size");
+  v.Separator();
+  v.Number(c.decay, "the decay");
+  v.Separator();
+  v.Number(c.angle, "the angle");
+  v.Separator();
+  v.Number(c.fixedAngle, "the fixed angle");
+  v.Separator();
+  v.Number(c.randomAngle, "the random angle");
 }
 
 // Collects lines, remembering the first text that cannot stand on one line.
@@ -66,7 +72,7 @@ class LineWriter {
     lines_.push_back(s);
   }
   void Separator() { lines_.emplace_back(" "); }
-  void Number(double v) { lines_.push_back(PrintedNumber(v)); }
+  void Number(double v, const char*) { lines_.push_back(PrintedNumber(v)); }
   Result<std::vector<std::string>> Done() {
     if (!problem_.empty()) return Result<std::vector<std::string>>::Fail(problem_);
     return std::move(lines_);
@@ -77,17 +83,57 @@ class LineWriter {
   std::string problem_;
 };
 
-// Takes the lines back in the same order; the caller checks that there are enough.
+// Takes the lines back in the same order, checking the lines whose form is fixed: a separator
+// holds a single blank and a number line a number. A text file of another kind fails here, at
+// its first line that does not fit, instead of scattering its lines over the boxes.
 class LineReader {
  public:
   explicit LineReader(const std::vector<std::string>& lines) : lines_(lines) {}
-  void Text(std::string& s, const std::string&) { s = lines_[next_++]; }
-  void Separator() { ++next_; }
-  void Number(double& v) { v = LeadingNumber(lines_[next_++]); }
+  void Text(std::string& s, const std::string&) {
+    if (const std::string* line = Next()) s = *line;
+  }
+  void Separator() {
+    const std::string* line = Next();
+    if (line && *line != " ") Wrong(*line, "a separator line (a single blank)");
+  }
+  void Number(double& v, const char* what) {
+    const std::string* line = Next();
+    if (!line) return;
+    if (auto n = ExactNumber(*line); n && std::isfinite(*n)) {
+      v = *n;
+    } else {
+      Wrong(*line, std::string("a number (") + what + ")");
+    }
+  }
+  // Why the lines are not a grammar file; empty when they are.
+  std::string Problem() const {
+    if (!problem_.empty()) return problem_;
+    if (next_ > lines_.size()) {
+      return "it has " + std::to_string(lines_.size()) + " lines; a grammar file has " +
+             std::to_string(kGrammarFileLines);
+    }
+    return {};
+  }
 
  private:
+  const std::string* Next() {
+    const size_t at = next_++;
+    return at < lines_.size() ? &lines_[at] : nullptr;
+  }
+  void Wrong(const std::string& line, const std::string& expected) {
+    if (!problem_.empty()) return;
+    problem_ = "line " + std::to_string(next_) + " is " + Quoted(line) + " where a grammar file has " + expected;
+  }
+  static std::string Quoted(const std::string& line) {
+    if (line.empty()) return "empty";
+    constexpr size_t kShown = 40;
+    if (line.size() <= kShown) return "\"" + line + "\"";
+    return "\"" + line.substr(0, kShown) + "...\"";
+  }
+
   const std::vector<std::string>& lines_;
   size_t next_ = 0;
+  std::string problem_;
 };
 
 }  // namespace
@@ -99,13 +145,19 @@ Result<std::vector<std::string>> GrammarFileLines(const GrammarFileContent& c) {
 }
 
 Result<GrammarFileContent> ParseGrammarFile(const std::vector<std::string>& lines) {
-  if (lines.size() < kGrammarFileLines) {
-    return Result<GrammarFileContent>::Fail("it has " + std::to_string(lines.size()) + " lines; a grammar file has " +
-                                            std::to_string(kGrammarFileLines));
-  }
+  using R = Result<GrammarFileContent>;
   GrammarFileContent c;
   LineReader r(lines);
   VisitGrammarLayout(r, c);
+  if (std::string problem = r.Problem(); !problem.empty()) return R::Fail(problem);
+  // Empty lines at the end are harmless (an editor may add one); more text means the file
+  // is something else that merely starts like a grammar.
+  for (size_t i = kGrammarFileLines; i < lines.size(); ++i) {
+    if (!lines[i].empty()) {
+      return R::Fail("line " + std::to_string(i + 1) + " holds text after the " + std::to_string(kGrammarFileLines) +
+                     " lines of a grammar file");
+    }
+  }
   return c;
 }
 
@@ -132,7 +184,7 @@ bool RefusedInSubSystem(char c) {
 Result<std::vector<std::string>> SubSystemFileLines(const SubSystemFileContent& c) {
   LineWriter w;
   w.Text(c.text, "the expanded string");
-  for (double v : {c.kindA, c.kindB, c.kindP, c.size, c.decay, c.angle}) w.Number(v);
+  for (double v : {c.kindA, c.kindB, c.kindP, c.size, c.decay, c.angle}) w.Number(v, "");
   return w.Done();
 }
 

@@ -30,7 +30,9 @@ struct GrammarFileContent {
 // The 273 lines, numbers as printed numbers. Fails when a text holds a line break, which
 // would shift every later line.
 Result<std::vector<std::string>> GrammarFileLines(const GrammarFileContent& content);
-// Reads the first 273 lines; fails when there are fewer.
+// Reads the 273 lines, all or nothing. Fails, naming the first line that is wrong, when a
+// separator line is not a single blank or a number line holds no number (a text file of
+// another kind), when there are fewer lines, or when text follows them.
 Result<GrammarFileContent> ParseGrammarFile(const std::vector<std::string>& lines);
 
 // Symbols a sub-system may not hold: the rotations and the functions.

@@ -101,7 +101,28 @@ void Studio::copyDownB() {
 
 Status Studio::saveGrammar() {
   settleWait();
+  grammar.ReplaceQuestion.clear();
   if (grammar.Text11.empty()) return {};
+  const auto path = HomeFolder::In(home.Grammars(), grammar.Text11);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec)) {
+    // Nothing is written until the user says the file may go.
+    grammarToReplace_ = path;
+    grammar.ReplaceQuestion = "The grammar file " + path.string() + " already exists. Replace it?";
+    return {};
+  }
+  return writeGrammarFile(path);
+}
+
+Status Studio::answerReplaceGrammar(bool replace) {
+  settleWait();
+  if (grammar.ReplaceQuestion.empty()) return {};
+  grammar.ReplaceQuestion.clear();
+  if (!replace) return {};
+  return writeGrammarFile(grammarToReplace_);
+}
+
+Status Studio::writeGrammarFile(const std::filesystem::path& path) {
   GrammarFileContent c;
   c.axiom = grammar.TextAxioma;
   c.rulesA = grammar.TextA;
@@ -120,11 +141,18 @@ Status Studio::saveGrammar() {
   c.angle = state.Angle;
   c.fixedAngle = state.FixedAngle;
   c.randomAngle = state.RandomAngle;
-  const auto path = HomeFolder::In(home.Grammars(), grammar.Text11);
   auto lines = GrammarFileLines(c);
   if (!lines.ok()) return refuse(" Cannot save " + path.string() + ": " + lines.error() + ".");
   Status written = reportWrite(WriteFileAtomically(path, Joined(*lines)), path, "grammar file");
   refreshFileLists();
+  if (written.ok()) {
+    // The list shows the file just saved as the chosen one, so "Load grammar" loads it back.
+    // A file the list does not show (no .cad, another folder) leaves nothing chosen rather
+    // than another file.
+    const std::string name = path.parent_path() == home.Grammars() ? path.filename().string() : std::string();
+    auto it = std::find(grammar.File1.Names.begin(), grammar.File1.Names.end(), name);
+    grammar.File1.Selected = it == grammar.File1.Names.end() ? -1 : static_cast<int>(it - grammar.File1.Names.begin());
+  }
   return written;
 }
 

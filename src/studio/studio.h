@@ -192,7 +192,12 @@ class Studio {
   void resetContextRules();           // "Reset rules": trims the fifteen boxes
   void copyDownA();      // Command18: Text1A..Text6A := Text0A
   void copyDownB();      // Command19
-  Status saveGrammar();  // "Save grammar"
+  // "Save grammar". A name that names an existing file writes nothing yet: the press ends
+  // with grammar.ReplaceQuestion set, for the user's answer to answerReplaceGrammar.
+  Status saveGrammar();
+  // The answer to grammar.ReplaceQuestion: true replaces the file with what the boxes show
+  // now, false keeps it and changes nothing. Does nothing when no question is open.
+  Status answerReplaceGrammar(bool replace);
   Status loadGrammar();  // "Load grammar", the file selected in File1
   Status loadGrammarFrom(const std::filesystem::path& path);
   void pressSubA();        // "A" under the sub-system list
@@ -305,6 +310,9 @@ class Studio {
   void storeContextRules(int step);
   // "LS", "A" or "B": which system the size bar sets (0 main, 1 A, 2 B).
   void selectSizeTarget(int16_t target);
+  // Writes the grammar file of what the Grammar window shows, then lists and chooses it in
+  // File1.
+  Status writeGrammarFile(const std::filesystem::path& path);
   // Saves the string of a run as a sub-system file (a rewriting run's step 7).
   Status saveSubSystemFile(const std::string& name, const std::string& text);
   // A refusal: clear the strip, beep, say why.
@@ -344,6 +352,7 @@ class Studio {
   };
   SeenWindows seen_;
 
+  std::filesystem::path grammarToReplace_;  // the file grammar.ReplaceQuestion asks about
   size_t symbolLimit_;
   WalkFilesSlot walkFiles_;
   std::string* walkText_ = nullptr;  // the string the walk under way walks

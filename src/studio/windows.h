@@ -90,6 +90,9 @@ struct GrammarWindow : WindowState, RandomSymbolSets, FreeSymbolChoice {
   std::string ExportNameText2 = "default.POV";
   bool Check1 = false;  // " Save POVRay .POV"
   std::string Text11;   // grammar file name
+  // Set while "Save grammar" waits to hear whether it may replace an existing file: the
+  // question the front end asks (Studio::answerReplaceGrammar takes the answer).
+  std::string ReplaceQuestion;
   FileList File1{"*.cad", {}, -1};
   FileList File2{"*.sub", {}, -1};
   bool ExpandButtonsEnabled = false;  // Expa, Expb

@@ -60,7 +60,11 @@ std::vector<Written> EveryFile() {
   auto press = [](Studio& s) { return s.pressDeterministic(); };
   auto inHome = [](const char* name) { return [name](Studio& s) { return s.home.Root() / name; }; };
   return {
-      {"grammar file", [](Studio& s) { s.grammar.Text11 = "g.cad"; }, [](Studio& s) { return s.saveGrammar(); },
+      {"grammar file", [](Studio& s) { s.grammar.Text11 = "g.cad"; },
+       [](Studio& s) {
+         Status asked = s.saveGrammar();  // the file is there: replacing it is confirmed
+         return asked.ok() ? s.answerReplaceGrammar(true) : asked;
+       },
        [](Studio& s) { return s.home.Grammars() / "g.cad"; }},
       {"sub-system file",
        [](Studio& s) {

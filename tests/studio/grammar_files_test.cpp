@@ -12,9 +12,11 @@ struct GrammarFiles : ::testing::Test {
   test::StudioFixture f;
   Studio& s = f.studio;
   std::filesystem::path Grammars(const std::string& name) { return s.home.Grammars() / name; }
+  // "Save grammar", answering Yes when it asks to replace a file.
   Status Save(const std::string& name) {
     s.grammar.Text11 = name;
-    return s.saveGrammar();
+    Status asked = s.saveGrammar();
+    return asked.ok() ? s.answerReplaceGrammar(true) : asked;
   }
   Status Load(const std::string& name) {
     s.refreshFileLists();
@@ -130,6 +132,127 @@ TEST_F(GrammarFiles, BadFilesChangeNothing) {
     EXPECT_EQ(Snapshot(), before) << name;
   }
   EXPECT_FALSE(s.loadGrammarFrom(s.home.Grammars()).ok());
+}
+
+// A text file of another kind is refused at its first line that does not fit the layout: a
+// separator line holds a single blank, a number line a number.
+TEST_F(GrammarFiles, FilesOfAnotherKindAreRefusedAtTheirFirstWrongLine) {
+  const std::string start = ReadFile(test::VeltrinData("start.cad"));
+  auto withLine = [&](size_t number, const std::string& text) {
+    std::vector<std::string> lines;
+    std::string rest = start;
+    for (size_t at; (at = rest.find("\r\n")) != std::string::npos; rest.erase(0, at + 2))
+      lines.push_back(rest.substr(0, at));
+    lines[number - 1] = text;
+    return test::CrLf(lines);
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"hello.txt", test::CrLf(std::vector<std::string>(273, "hello")),
+       "line 2 is \"hello\" where a grammar file has a separator line (a single blank)"},
+      {"empty-separator.cad", withLine(124, ""), "line 124 is empty where a grammar file has a separator line"},
+      {"two-blanks.cad", withLine(272, "  "), "line 272 is \"  \" where a grammar file has a separator line"},
+      {"word-size.cad", withLine(265, "big"), "line 265 is \"big\" where a grammar file has a number (the size)"},
+      {"number-and-text.cad", withLine(273, " 12abc "),
+       "line 273 is \" 12abc \" where a grammar file has a number (the random angle)"},
+      {"empty-angle.cad", withLine(269, ""), "line 269 is empty where a grammar file has a number (the angle)"},
+      {"long-line.cad", withLine(2, std::string(100, 'x')), "line 2 is \"" + std::string(40, 'x') + "...\" where"},
+      {"short-and-wrong.cad", test::CrLf({"aaaaaaa", "not a separator"}), "line 2 is \"not a separator\""},
+      {"more.cad", start + "more\r\n", "line 274 holds text after the 273 lines of a grammar file"},
+  };
+  s.grammar.TextAxioma = "mine";
+  s.state.RulesA.StochasticRule[3] = "mine too";
+  const std::string before = Snapshot();
+  for (const Case& c : cases) {
+    WriteFile(Grammars(c.name), c.file);
+    s.messages.PrintLine("before");
+    Status st = s.loadGrammarFrom(Grammars(c.name));
+    ASSERT_FALSE(st.ok()) << c.name;
+    EXPECT_NE(st.error().find(c.said), std::string::npos) << c.name << ": " << st.error();
+    EXPECT_EQ(st.error(), " Cannot load the grammar " + Grammars(c.name).string() + ": " +
+                              st.error().substr(st.error().find("line ")));
+    EXPECT_TRUE(st.error().ends_with(". Nothing was changed.")) << st.error();
+    EXPECT_EQ(s.messages.Text().find("Grammar import complete."), std::string::npos) << c.name;
+    EXPECT_EQ(Snapshot(), before) << c.name;
+  }
+  // Blanks around a number and empty lines after the last are harmless.
+  std::string padded = withLine(265, "37");
+  padded.replace(padded.find("\r\n 30 \r\n"), 8, "\r\n  45\r\n");
+  WriteFile(Grammars("padded.cad"), padded + "\r\n\r\n");
+  ASSERT_TRUE(Load("padded.cad").ok()) << s.messages.Text();
+  EXPECT_EQ(s.state.Size, 37);
+  EXPECT_EQ(s.state.Angle, 45);
+}
+
+TEST_F(GrammarFiles, EveryExampleGrammarLoads) {
+  const auto examples = std::filesystem::path(VELTRIN_SOURCE_DIR) / "examples/grammars";
+  int loaded = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+    if (entry.path().extension() != ".cad") continue;
+    EXPECT_TRUE(s.loadGrammarFrom(entry.path()).ok()) << entry.path() << ": " << s.messages.Text();
+    ++loaded;
+  }
+  EXPECT_GT(loaded, 0);
+  EXPECT_TRUE(s.loadGrammarFrom(test::VeltrinData("start.cad")).ok()) << s.messages.Text();
+}
+
+// Saving over a file asks first; the answer decides. The saved file is the one the list then
+// has chosen, so "Load grammar" brings back what was saved.
+TEST_F(GrammarFiles, SavingOverAFileAsksFirst) {
+  WriteFile(Grammars("kept.cad"), "the user's file\r\n");
+  WriteFile(Grammars("other.cad"), "x");
+  s.refreshFileLists();
+  s.clickFile1(1);  // other.cad chosen, then a name typed
+  s.grammar.Text11 = "kept.cad";
+  s.grammar.TextAxioma = "new axiom";
+  const std::string strip = s.messages.Text();
+  ASSERT_TRUE(s.saveGrammar().ok());
+  EXPECT_EQ(s.grammar.ReplaceQuestion,
+            "The grammar file " + Grammars("kept.cad").string() + " already exists. Replace it?");
+  EXPECT_EQ(ReadFile(Grammars("kept.cad")), "the user's file\r\n");
+  EXPECT_TRUE(s.filesWritten.empty());
+
+  ASSERT_TRUE(s.answerReplaceGrammar(false).ok());  // No
+  EXPECT_EQ(s.grammar.ReplaceQuestion, "");
+  EXPECT_EQ(ReadFile(Grammars("kept.cad")), "the user's file\r\n");
+  EXPECT_EQ(s.messages.Text(), strip);
+  EXPECT_EQ(s.grammar.File1.Selected, 1);
+  EXPECT_TRUE(s.answerReplaceGrammar(true).ok());  // no question open: nothing happens
+  EXPECT_EQ(ReadFile(Grammars("kept.cad")), "the user's file\r\n");
+
+  ASSERT_TRUE(s.saveGrammar().ok());
+  ASSERT_TRUE(s.answerReplaceGrammar(true).ok());  // Yes
+  EXPECT_EQ(s.grammar.ReplaceQuestion, "");
+  EXPECT_EQ(ReadFile(Grammars("kept.cad")).substr(0, 11), "new axiom\r\n");
+  ASSERT_NE(s.grammar.File1.SelectedName(), nullptr);
+  EXPECT_EQ(*s.grammar.File1.SelectedName(), "kept.cad");
+  s.grammar.TextAxioma = "changed since";
+  ASSERT_TRUE(s.loadGrammar().ok());
+  EXPECT_EQ(s.grammar.TextAxioma, "new axiom");
+}
+
+TEST_F(GrammarFiles, ANewFileIsWrittenAtOnceAndChosenWhenTheListShowsIt) {
+  WriteFile(Grammars("a.cad"), "x");
+  s.refreshFileLists();
+  s.clickFile1(0);
+  s.grammar.TextAxioma = "fresh";
+  ASSERT_TRUE(Save("b.cad").ok());
+  EXPECT_EQ(s.grammar.ReplaceQuestion, "");
+  EXPECT_EQ(s.grammar.File1.Names, (std::vector<std::string>{"a.cad", "b.cad"}));
+  EXPECT_EQ(s.grammar.File1.Selected, 1);
+  // A name the list does not show leaves nothing chosen: "Load grammar" must not load a.cad.
+  s.clickFile1(0);
+  ASSERT_TRUE(s.saveGrammar().ok());  // Text11 is a.cad now: asked, not written
+  s.grammar.Text11 = "plain";
+  ASSERT_TRUE(s.saveGrammar().ok());
+  EXPECT_TRUE(std::filesystem::exists(Grammars("plain")));
+  EXPECT_EQ(s.grammar.ReplaceQuestion, "");
+  EXPECT_EQ(s.grammar.File1.Selected, -1);
+  EXPECT_EQ(ReadFile(Grammars("a.cad")), "x");
 }
 
 TEST_F(GrammarFiles, TheListsShowTheirExtensionsSortedByName) {

@@ -114,7 +114,7 @@ TEST(Robustness, RandomDesignsAndPresses) {
     s.tryR();
     s.releaseCanvasLabel(1 + d.Below(8), d.Coin());
     s.grammar.Text11 = "random.cad";
-    if (s.saveGrammar().ok()) {
+    if (s.saveGrammar().ok() && s.answerReplaceGrammar(d.Coin()).ok()) {
       s.refreshFileLists();
       s.clickFile1(0);
       s.loadGrammar();
