@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "common/number_text.h"
 #include "common/random_source.h"
 #include "nodes/node_tools.h"
 #include "studio/studio.h"
@@ -51,6 +54,27 @@ void PairwiseCheck(benchmark::State& st) {
   st.counters["cells/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Number text of values as a walk places them, by the writers' road and by the plain general
+// conversion alone.
+template <void (*Append)(std::string&, double)>
+void NumberTextOf(benchmark::State& st) {
+  RandomSource r(5);
+  std::vector<double> values(4096);
+  double x = 0;
+  for (double& v : values) {
+    x += 30 * std::cos(std::floor(r.Next() * 360) * 3.1415926535 / 180);
+    v = r.Next() < 0.25 ? std::floor(x) : x;
+  }
+  std::string out;
+  for (auto _ : st) {
+    out.clear();
+    for (double v : values) Append(out, v);
+    benchmark::DoNotOptimize(out.data());
+  }
+  st.counters["numbers/s"] =
+      benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void PovExportWalk(benchmark::State& st) {
   auto home = std::filesystem::temp_directory_path() / "veltrin-export-bench";
   StudioOptions options;
@@ -75,6 +99,8 @@ void PovExportWalk(benchmark::State& st) {
 
 BENCHMARK(PairwiseCheck)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCheck)->Arg(5000)->Arg(90001)->Unit(benchmark::kMillisecond);
+BENCHMARK(NumberTextOf<AppendNumberText>)->Name("NumberText");
+BENCHMARK(NumberTextOf<AppendNumberTextPlain>)->Name("NumberTextPlain");
 BENCHMARK(PovExportWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

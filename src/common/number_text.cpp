@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace veltrin {
 
-void AppendNumberText(std::string& out, double v) {
+void AppendNumberTextPlain(std::string& out, double v) {
   if (v == 0.0) {  // also turns -0 into "0"
     out.push_back('0');
     return;
@@ -17,6 +19,127 @@ void AppendNumberText(std::string& out, double v) {
     if (*p == 'e') *p = 'E';
   }
   out.append(buf, res.ptr);
+}
+
+namespace {
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of u, written backwards from end; returns where they start.
+char* DigitsBefore(char* end, uint64_t u) {
+  while (u >= 100) {
+    const auto pair = static_cast<size_t>(u % 100) * 2;
+    u /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (u >= 10) {
+    const auto pair = static_cast<size_t>(u) * 2;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  } else {
+    *--end = static_cast<char>('0' + u);
+  }
+  return end;
+}
+
+// Writes v from its shortest exact digits rounded to 15 significant ones, laid out as the
+// general conversion lays them out (fixed for exponents -4..14, else d.dddE+XX). Returns false,
+// writing nothing, when that rounding may differ from rounding v itself: the digits past the
+// fifteenth are exactly a half, so the true value may lie on either side of it.
+bool AppendFromShortestDigits(std::string& out, double v) {
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const char* p = buf;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  char digits[24];
+  int n = 0;
+  digits[n++] = *p++;
+  if (*p == '.') {
+    ++p;
+    while (*p != 'e') digits[n++] = *p++;
+  }
+  ++p;  // 'e'
+  const bool negativeExponent = *p == '-';
+  ++p;
+  int exponent = 0;
+  while (p != res.ptr) exponent = exponent * 10 + (*p++ - '0');
+  if (negativeExponent) exponent = -exponent;
+
+  if (n > 15) {
+    bool exactHalf = digits[15] == '5';
+    for (int i = 16; i < n && exactHalf; ++i) exactHalf = digits[i] == '0';
+    if (exactHalf) return false;
+    const bool up = digits[15] >= '5';  // a '5' here has more digits after it
+    n = 15;
+    if (up) {
+      int i = 14;
+      while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+      if (i >= 0) {
+        ++digits[i];
+      } else {
+        digits[0] = '1';
+        ++exponent;
+      }
+    }
+  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+
+  char text[40];
+  char* t = text;
+  if (negative) *t++ = '-';
+  if (exponent < -4 || exponent >= 15) {
+    *t++ = digits[0];
+    if (n > 1) {
+      *t++ = '.';
+      for (int i = 1; i < n; ++i) *t++ = digits[i];
+    }
+    *t++ = 'E';
+    *t++ = exponent < 0 ? '-' : '+';
+    const int e = exponent < 0 ? -exponent : exponent;
+    if (e >= 100) *t++ = static_cast<char>('0' + e / 100);
+    *t++ = static_cast<char>('0' + e / 10 % 10);
+    *t++ = static_cast<char>('0' + e % 10);
+  } else if (exponent >= 0) {
+    for (int i = 0; i <= exponent; ++i) *t++ = i < n ? digits[i] : '0';
+    if (n > exponent + 1) {
+      *t++ = '.';
+      for (int i = exponent + 1; i < n; ++i) *t++ = digits[i];
+    }
+  } else {
+    *t++ = '0';
+    *t++ = '.';
+    for (int i = -1; i > exponent; --i) *t++ = '0';
+    for (int i = 0; i < n; ++i) *t++ = digits[i];
+  }
+  out.append(text, t);
+  return true;
+}
+
+}  // namespace
+
+void AppendNumberText(std::string& out, double v) {
+  if (v == 0.0) {  // also turns -0 into "0"
+    out.push_back('0');
+    return;
+  }
+  const double magnitude = std::fabs(v);
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    // Whole numbers of up to 15 digits are written as they are.
+    char buf[24];
+    char* end = buf + sizeof buf;
+    char* start = DigitsBefore(end, static_cast<uint64_t>(magnitude));
+    if (v < 0) *--start = '-';
+    out.append(start, end);
+    return;
+  }
+  // Shortest digits hold 53 bits only for normal numbers; the rest go the plain way.
+  if (std::isfinite(v) && magnitude >= std::numeric_limits<double>::min() && AppendFromShortestDigits(out, v)) return;
+  AppendNumberTextPlain(out, v);
 }
 
 std::string NumberText(double v) {

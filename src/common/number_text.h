@@ -15,6 +15,11 @@ std::string NumberText(double v);
 // Appends NumberText(v) to out without a temporary string (hot path of the writers).
 void AppendNumberText(std::string& out, double v);
 
+// The same text by the standard library's general 15-digit conversion alone. AppendNumberText
+// takes faster roads for whole numbers and for values whose shortest digits decide the
+// rounding, and this one for the rest; tests hold the two against each other.
+void AppendNumberTextPlain(std::string& out, double v);
+
 // A number as the message strip and the grammar files print it: a blank when not negative
 // (the minus sign otherwise), the number, a trailing blank (" 50 ", "-2.5 ").
 std::string PrintedNumber(double v);
