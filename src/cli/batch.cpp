@@ -96,6 +96,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (plan.seed) options.seed = *plan.seed;
   Studio studio(std::move(options));
   studio.keepMesh = plan.keepsMesh;
+  studio.writeWalkStl = plan.writesWalkStl;
   if (Status s = studio.home.Prepare(); !s.ok()) return Refused(err, s);
   studio.refreshFileLists();
 

@@ -533,6 +533,13 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
                  p.after.push_back([v](Studio& s, std::ostream&) { return s.exportMesh(v); });
                  return {};
                }});
+  f.push_back({"--no-walk-stl", nullptr,
+               "the walk does not write its STL file of cubes (PruebaSTL.STL in the home folder), which can "
+               "grow to gigabytes; --save-stl-cubes still writes it after the walk",
+               [](Plan& p, const std::string&) {
+                 p.writesWalkStl = false;
+                 return std::string();
+               }});
   f.push_back({"--canvas", "FILE.png|FILE.bmp", "write the visible canvas as a PNG or 24-bit BMP file, by its name",
                [](Plan& p, const std::string& v) -> std::string {
                  if (!HasExtension(v, ".bmp") && !HasExtension(v, ".png"))

@@ -45,6 +45,7 @@ struct BatchPlan {
   bool quiet = false;
   bool progress = false;  // the progress line even when stderr is not a terminal
   bool keepsMesh = false;  // the walk keeps its drawn objects for --mesh
+  bool writesWalkStl = true;  // the walk writes PruebaSTL.STL (not with --no-walk-stl)
   // stdout carries data (the string, cells, listings): the run's report goes to stderr.
   bool printsData = false;
   // After the walk, in the order given.

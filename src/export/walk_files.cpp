@@ -101,7 +101,9 @@ std::vector<std::string> WalkFiles::Open(const DesignState& state, const Paths& 
       scene_.WriteLine("include \"functAndamioR.ms\"");
     }
   }
-  if (Status s = stl_.Open(paths.stl); !s.ok()) {
+  if (paths.stl.empty()) {
+    // No STL file wanted: none is opened.
+  } else if (Status s = stl_.Open(paths.stl); !s.ok()) {
     problems.push_back(" " + s.error() + "; the STL file is not written.");
   } else {
     stl_.WriteLine("solid prueba");

@@ -1,7 +1,7 @@
 #pragma once
-// The files a walk writes while it runs: the STL file of cubes (always) and the POV-Ray scene
-// or the MaxScript (when that export is on). They are built beside their targets and put in
-// place when the walk ends, so a failed write never leaves half a file.
+// The files a walk writes while it runs: the STL file of cubes (unless left out) and the
+// POV-Ray scene or the MaxScript (when that export is on). They are built beside their
+// targets and put in place when the walk ends, so a failed write never leaves half a file.
 
 #include <cstdio>
 #include <filesystem>
@@ -53,8 +53,9 @@ class WalkFiles {
     std::filesystem::path max;
   };
 
-  // Opens the STL file and the scene file of the export that is on (POV-Ray wins when both
-  // are); writes their first lines. Returns one message per file that cannot be written.
+  // Opens the STL file (unless its path is empty) and the scene file of the export that is on
+  // (POV-Ray wins when both are); writes their first lines. Returns one message per file that
+  // cannot be written.
   std::vector<std::string> Open(const DesignState& state, const Paths& paths);
   // Writes the last lines and puts the files in place. Returns one message per failure; the
   // files put in place are added to written.

@@ -119,6 +119,10 @@ class Studio {
   // Whether walks keep the solids of their drawn objects for exportMesh (veltrin-batch keeps
   // them only when it is to write a mesh).
   bool keepMesh = true;
+  // Whether walks write their own STL file of cubes (PruebaSTL.STL in the home folder). The
+  // studio always does; veltrin-batch --no-walk-stl leaves the file out, as it can grow to
+  // gigabytes: its sink is then not attached and the file not opened.
+  bool writeWalkStl = true;
   // The solids the last finished walk kept.
   const MeshSolids& drawnMesh() const { return drawnMesh_; }
   void redrawOn();           // "Redraw On"

@@ -41,15 +41,16 @@ class StudioWalkHost final : public WalkHost {
 };
 
 WalkFiles::Paths Studio::walkPaths() const {
-  return {home.Root() / "PruebaSTL.STL", HomeFolder::In(home.Objects(), grammar.ExportNameText2 + ".pov"),
+  return {writeWalkStl ? home.Root() / "PruebaSTL.STL" : std::filesystem::path(),
+          HomeFolder::In(home.Objects(), grammar.ExportNameText2 + ".pov"),
           HomeFolder::In(home.MaxScripts(), grammar.ExportNameText + ".ms")};
 }
 
 template <class Step>
 WalkEnd Studio::walkStep(Step step) {
   StudioWalkHost host(*this, *walkFiles_.files);
-  // The walk's outputs: the canvas always, the STL file always, the scene file of the export
-  // that is on (POV-Ray wins when both are).
+  // The walk's outputs: the canvas always, the STL file unless it is left out, the scene file
+  // of the export that is on (POV-Ray wins when both are).
   WalkFiles& files = *walkFiles_.files;
   const ImageLift lift(state, view, &inputImage);
   CanvasPainter painter(state, view, surface, lift);
@@ -59,7 +60,7 @@ WalkEnd Studio::walkStep(Step step) {
   MeshSink mesh(lift, walkMesh_);
   SinkFanOut sinks;
   sinks.Add(painter);
-  sinks.Add(stl);
+  if (writeWalkStl) sinks.Add(stl);
   if (keepMesh) sinks.Add(mesh);
   if (state.ExportPov) {
     sinks.Add(pov);
