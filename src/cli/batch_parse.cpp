@@ -3,8 +3,20 @@
 #include <sstream>
 
 #include "cli/batch_plan.h"
+#include "cli/locale_text.h"
 
 namespace veltrin {
+
+namespace {
+// Values that become symbols (axiom, rules, macro, random-function symbols, replacements,
+// answers to i) are named TEXT or are lists of symbol texts; names of files and numbers are
+// taken as the system hands them.
+bool HoldsSymbols(const FlagEntry& f) {
+  const std::string_view argument = f.argument ? f.argument : "";
+  return argument.find("TEXT") != std::string_view::npos || argument.find("PRODUCTION") != std::string_view::npos ||
+         argument.starts_with("S0,");
+}
+}  // namespace
 
 Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
   BatchPlan plan;
@@ -31,6 +43,13 @@ Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
       if (i + 1 >= args.size())
         return Result<BatchPlan>::Fail(std::string(entry->name) + " needs a value: " + entry->argument);
       value = args[++i];
+    }
+    if (HoldsSymbols(*entry)) {
+      auto latin1 = Latin1FromLocale(value);
+      if (!latin1.ok()) {
+        return Result<BatchPlan>::Fail("bad value for " + std::string(entry->name) + ": " + latin1.error());
+      }
+      value = std::move(*latin1);
     }
     std::string error = entry->parse(plan, value);
     if (!error.empty()) return Result<BatchPlan>::Fail(error);
@@ -60,7 +79,11 @@ std::string BatchHelp() {
          "back and its files are not written.\n"
          "Exit status: 0 done; 1 the studio refused or failed an action, or a file could not be written\n"
          "(its message on stderr; the previous file is kept); 2 bad usage; 128 + the signal's number when\n"
-         "a signal stopped the run (130 for SIGINT, 143 for SIGTERM).\n\n";
+         "a signal stopped the run (130 for SIGINT, 143 for SIGTERM).\n"
+         "Symbol texts (TEXT values and lists of symbols) are read in the locale's encoding and kept\n"
+         "as Latin-1, one byte per symbol, as the studio keeps typed text; a character with no Latin-1\n"
+         "form is bad usage. In the plain C locale a UTF-8 text is read as UTF-8 and any other text\n"
+         "byte for byte. File names are taken as they are.\n\n";
   for (const FlagEntry& f : BatchFlags()) {
     std::string head = std::string("  ") + f.name + (f.argument ? std::string(" ") + f.argument : std::string());
     out << head;

@@ -70,7 +70,9 @@ struct BatchPlan {
 
 struct FlagEntry {
   const char* name;
-  const char* argument;  // nullptr for a flag without a value
+  // nullptr for a flag without a value. A value named TEXT, or a list of symbol texts, is
+  // converted from the locale's encoding to Latin-1 before parse sees it (cli/locale_text.h).
+  const char* argument;
   const char* help;
   // Checks the value and records what it does; returns an error text, empty when fine.
   std::function<std::string(BatchPlan&, const std::string&)> parse;

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -18,6 +19,9 @@ extern "C" void RecordSignal(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Symbol texts on the command line are in the user's encoding; the core itself never reads
+  // the locale (its numbers always use ".").
+  std::setlocale(LC_ALL, "");
   struct sigaction action {};
   action.sa_handler = RecordSignal;
   sigemptyset(&action.sa_mask);

@@ -1,4 +1,5 @@
-// veltrin-batch and the files around a run: the walk's own STL file.
+// veltrin-batch and the files around a run: grammar files of another kind, grammar files
+// replaced by name, symbol texts in the user's encoding, and the walk's own STL file.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,6 +53,89 @@ struct BatchInputsAndFiles : ::testing::Test {
     return file.substr(at, file.find("\r\n", at) - at);
   }
 };
+
+TEST_F(BatchInputsAndFiles, ATextFileOfAnotherKindIsNotLoadedAsAGrammar) {
+  WriteFile(dir / "hello.txt", test::CrLf(std::vector<std::string>(273, "hello")));
+  auto run = Run({"--grammar", (dir / "hello.txt").string(), "--print-string", "--messages"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("line 2 is \"hello\" where a grammar file has a separator line (a single blank)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Grammar import complete."), std::string::npos) << run.err;
+}
+
+TEST_F(BatchInputsAndFiles, SaveGrammarReplacesAFileOfThatName) {
+  ASSERT_EQ(Run({"--axiom", "ab", "--save-grammar", "g.cad", "--quiet"}).status, 0);
+  auto again = Run({"--axiom", "ba", "--save-grammar", "g.cad", "--quiet"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(Line(ReadFile(Grammars("g.cad")), 1), "ba");
+}
+
+// One rule typed on the command line gives the grammar file the studio saves for the same
+// rule typed into its box: one Latin-1 byte per character.
+TEST_F(BatchInputsAndFiles, SymbolTextsAreTakenFromTheLocaleAsLatin1) {
+  test::StudioFixture studio;
+  studio.studio.grammar.TextA[0] = "a\xE9";
+  studio.studio.grammar.TextAxioma = "\xE9\xFF!";
+  studio.studio.grammar.Text11 = "studio.cad";
+  ASSERT_TRUE(studio.studio.saveGrammar().ok());
+  const std::string fromStudio = ReadFile(studio.studio.home.Grammars() / "studio.cad");
+
+  struct Case {
+    const char* locale;
+    std::string rule, axiom;
+  };
+  const std::vector<Case> cases = {
+      {"C.UTF-8", "0=a\xC3\xA9", "\xC3\xA9\xC3\xBF!"},
+      // The plain locale reads UTF-8 when the text is UTF-8, else the bytes as they are.
+      {"C", "0=a\xC3\xA9", "\xC3\xA9\xC3\xBF!"},
+      {"C", "0=a\xE9", "\xE9\xFF!"},
+      {"POSIX", "0=a\xC3\xA9", "\xE9\xFF!"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv locale("LC_ALL", c.locale);
+    std::filesystem::remove(Grammars("batch.cad"));
+    auto run = RunBinary({"--rule-a", c.rule, "--axiom", c.axiom, "--save-grammar", "batch.cad", "--quiet"});
+    ASSERT_EQ(run.status, 0) << c.locale << ": " << run.err;
+    EXPECT_EQ(ReadFile(Grammars("batch.cad")), fromStudio) << c.locale << " " << c.rule;
+  }
+
+  // Every flag whose value becomes symbols is converted; the drawn string shows it.
+  ScopedEnv locale("LC_ALL", "C.UTF-8");
+  auto run = RunBinary({"--axiom", "R\xC3\xA9M", "--macro", "\xC3\xBC", "--r-length", "0", "--r-symbols",
+                        "\xC3\xA0,\xC3\xA0,\xC3\xA0,\xC3\xA0,\xC3\xA0,\xC3\xA0", "--print-string", "--quiet"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\xE0\xE9\xFC\n");
+  // File names are the system's own and stay as they are.
+  ASSERT_EQ(RunBinary({"--axiom", "a", "--save-grammar", "\xC3\xA9t\xC3\xA9.cad", "--quiet"}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(Grammars("\xC3\xA9t\xC3\xA9.cad")));
+}
+
+TEST_F(BatchInputsAndFiles, ACharacterWithoutALatin1FormIsRefusedByName) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"C.UTF-8", {"--rule-a", "0=a\xE2\x82\xAC"}, "bad value for --rule-a: the character \"\xE2\x82\xAC\" (U+20AC)"},
+      {"C", {"--axiom", "\xF0\x9F\x8C\xB3"}, "bad value for --axiom: the character \"\xF0\x9F\x8C\xB3\" (U+1F333)"},
+      {"C.UTF-8", {"--context-a", "0:1=a,b,\xCE\xB1"}, "the character \"\xCE\xB1\" (U+03B1) has no Latin-1 form"},
+      {"C.UTF-8", {"--input", "\xE2\x80\x94"}, "(U+2014)"},
+      // In a UTF-8 locale a byte that is not UTF-8 is not text.
+      {"C.UTF-8", {"--macro", "F\xE9"}, "bad value for --macro: the bytes 0xE9 are not text in the locale's encoding"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv locale("LC_ALL", c.locale);
+    auto args = c.args;
+    args.insert(args.end(), {"--save-grammar", "never.cad"});
+    auto run = RunBinary(args);
+    EXPECT_EQ(run.status, 2) << c.args[1];
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Grammars("never.cad")));
+  }
+}
 
 // With --no-walk-stl the walk's STL file is neither written nor opened, so a home folder where
 // nothing can be written does not stop a run whose files go elsewhere.
