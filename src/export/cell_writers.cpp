@@ -17,12 +17,26 @@ void RhinoHead(TextSink& out, const CellBuffer& cells, size_t n) {
   out.WriteLine("Dim Points(" + Count(n) + ")");
   out.WriteLine("Dim P");
   out.WriteLine("Dim L");
+  std::string line;
   for (size_t i = 0; i < n; ++i) {
     const Cell& c = cells[i];
-    out.WriteLine("Points(" + Count(i) + ") = array(" + NumberText(c.x) + "," + NumberText(c.y) + "," +
-                  NumberText(c.z) + ")");
+    line.assign("Points(");
+    AppendNumberText(line, static_cast<double>(i));
+    line.append(") = array(");
+    AppendNumberText(line, c.x);
+    line.push_back(',');
+    AppendNumberText(line, c.y);
+    line.push_back(',');
+    AppendNumberText(line, c.z);
+    line.append(")\r\n");
+    out.Write(line);
   }
-  for (size_t i = 0; i < n; ++i) out.WriteLine("P=Rhino.AddPoint(Points(" + Count(i) + "))");
+  for (size_t i = 0; i < n; ++i) {
+    line.assign("P=Rhino.AddPoint(Points(");
+    AppendNumberText(line, static_cast<double>(i));
+    line.append("))\r\n");
+    out.Write(line);
+  }
 }
 
 }  // namespace
@@ -47,11 +61,16 @@ void WriteRhinoLines(TextSink& out, const CellBuffer& cells, size_t n) {
 void WriteNodeList(TextSink& out, const CellBuffer& cells, size_t n) {
   out.WriteLine(Count(n));
   out.WriteLine("");
+  std::string node;  // one write per node: its three lines and the empty one
   for (size_t i = 0; i < n; ++i) {
-    out.WriteLine(NumberText(cells[i].x));
-    out.WriteLine(NumberText(cells[i].y));
-    out.WriteLine(NumberText(cells[i].z));
-    out.WriteLine("");
+    node.clear();
+    AppendNumberText(node, cells[i].x);
+    node.append("\r\n");
+    AppendNumberText(node, cells[i].y);
+    node.append("\r\n");
+    AppendNumberText(node, cells[i].z);
+    node.append("\r\n\r\n");
+    out.Write(node);
   }
 }
 
