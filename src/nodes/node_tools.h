@@ -24,9 +24,11 @@ struct IntersectionResult {
   bool cancelled = false;  // the observer stopped the check; no cell was marked
 };
 
-// Cells 0..n-1 against each other; marks the close ones. Runs in about linear time with a grid
-// of cells of side s / 3, grouping objects that share one place (a crowd of distinct places in
-// one grid cell costs its square, so the progress observer may stop the check).
+// Cells 0..n-1 against each other; marks the close ones. Sorts the objects into the columns of a
+// grid of side s / 3 and sweeps each column in z against its neighbouring columns, grouping
+// objects that share one place: about n log n (a crowd of distinct places within s / 3 of each
+// other costs its square, so the progress observer may stop the check). Objects with an
+// infinite or undefined coordinate are close to nothing.
 IntersectionResult FindIntersections(CellBuffer& cells, size_t n, double s, ProgressObserver* progress = nullptr);
 
 // The listing of cells from..to as the Data window shows it (CR LF line ends).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "common/random_source.h"
 #include "support/test_support.h"
@@ -45,6 +47,66 @@ TEST(Intersections, MatchTheRuleForEveryPair) {
       if (listed) {
         EXPECT_EQ(cells[i].mark, 1);
       }
+    }
+  }
+}
+
+// The sweep against the rule on random layouts: lattices whose steps are exactly s / 3,
+// points on and beside the grid lines, clusters with shared places, huge coordinates, a flat
+// layer, and objects at infinite or undefined places.
+TEST(Intersections, SweepMatchesThePairwiseRuleOnRandomLayouts) {
+  RandomSource r(25);
+  const double inf = std::numeric_limits<double>::infinity();
+  auto pick = [&](int k) { return static_cast<int>(r.Next() * k); };
+  using Layout = std::function<Cell(size_t)>;
+  const double s = 15, g = s / 3;
+  const std::pair<const char*, Layout> layouts[] = {
+      {"lattice", [&](size_t) { return Cell{(pick(24) - 12) * g, (pick(24) - 12) * g, (pick(6) - 3) * g}; }},
+      {"uniform", [&](size_t) { return Cell{r.Next() * 200 - 100, r.Next() * 200 - 100, r.Next() * 60 - 30}; }},
+      {"grid lines",
+       [&](size_t) {
+         auto near = [&] {
+           const double v = (pick(16) - 8) * g;
+           const int side = pick(3);
+           return side == 0 ? v : side == 1 ? std::nextafter(v, -inf) : std::nextafter(v, inf);
+         };
+         return Cell{near(), near(), near()};
+       }},
+      {"clusters",
+       [&](size_t) {
+         const double cx = pick(8) * 40, cy = pick(4) * 40;
+         if (pick(3) == 0) return Cell{cx, cy, 0};  // a shared place
+         return Cell{cx + r.Next() * 2 * g - g, cy + r.Next() * 2 * g - g, r.Next() * g};
+       }},
+      {"huge", [&](size_t) { return Cell{1e15 + pick(40) * 2.0, -1e15 - pick(40) * 2.0, std::ldexp(1, 60) + pick(4) * 256.0}; }},
+      {"flat", [&](size_t) { return Cell{r.Next() * 150, r.Next() * 150, pick(2) ? 0.0 : -0.0}; }},
+      {"not finite",
+       [&](size_t) {
+         const double odd[] = {inf, -inf, std::nan(""), 0, 1};
+         return Cell{odd[pick(5)], pick(2) ? 0.0 : odd[pick(5)], pick(4) ? 2.0 : odd[pick(5)]};
+       }},
+  };
+  for (const auto& [name, layout] : layouts) {
+    for (int trial = 0; trial < 4; ++trial) {
+      CellBuffer cells;
+      const size_t n = 200 + static_cast<size_t>(pick(1200));
+      for (size_t i = 0; i < n; ++i) {
+        cells[i] = layout(i);
+        cells[i].stringPosition = static_cast<int32_t>(3 * i + 1);
+      }
+      const CellBuffer before = cells;
+      const std::vector<int32_t> all = Pairwise(cells, n, s);
+      IntersectionResult got = FindIntersections(cells, n, s);
+      std::vector<int32_t> listed(all.begin(), all.begin() + static_cast<ptrdiff_t>(std::min(all.size(), kIntersectionListSize)));
+      EXPECT_EQ(got.listed, listed) << name << " " << trial;
+      EXPECT_EQ(got.count, all.size()) << name << " " << trial;
+      std::vector<int32_t> close;
+      for (size_t i = 0; i < n; ++i) {
+        const bool isClose = std::find(all.begin(), all.end(), before[i].stringPosition) != all.end();
+        if (isClose) close.push_back(before[i].stringPosition);
+        EXPECT_EQ(cells[i].mark, isClose ? 1 : 0) << name << " " << trial << " cell " << i;
+      }
+      EXPECT_EQ(got.closePositions, close) << name << " " << trial;
     }
   }
 }
