@@ -88,6 +88,11 @@ void AtomicFile::Write(std::string_view bytes) {
 }
 
 Status AtomicFile::Commit() {
+  if (Status s = Finish(); !s.ok()) return s;
+  return PutInPlace();
+}
+
+Status AtomicFile::Finish() {
   if (!file_) return Status::Fail("No file is open");
   Flush();
   // Each step runs only while the ones before it went well; the file is closed in any case.
@@ -106,18 +111,74 @@ Status AtomicFile::Commit() {
   const int closed = std::fclose(file_) != 0 ? errno : 0;
   file_ = nullptr;
   step(WriteStep::Close, [&] { return closed; });
-  step(WriteStep::Rename, [&] {
+  if (failed_) return Failed();
+  finished_ = true;
+  return {};
+}
+
+Status AtomicFile::PutInPlace() {
+  if (!finished_) return Status::Fail("No file is finished");
+  finished_ = false;
+  if (int err = Fault(WriteStep::Rename, target_)) {
+    error_ = err;
+  } else {
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);
-    return ec ? ec.value() : 0;
-  });
-  if (failed_) {
-    std::error_code ignored;
-    std::filesystem::remove(temp_, ignored);
-    temp_.clear();
-    return Status::Fail("Cannot write " + target_.string() + ": " + Reason(error_));
+    error_ = ec ? ec.value() : 0;
   }
+  if (error_) return Failed();
   temp_.clear();
+  return {};
+}
+
+Status AtomicFile::Failed() {
+  std::error_code ignored;
+  std::filesystem::remove(temp_, ignored);
+  temp_.clear();
+  failed_ = true;
+  return Status::Fail("Cannot write " + target_.string() + ": " + Reason(error_));
+}
+
+Status CommitTogether(AtomicFile& first, AtomicFile& second) {
+  if (Status s = first.Finish(); !s.ok()) {
+    second.Abandon();
+    return s;
+  }
+  if (Status s = second.Finish(); !s.ok()) {
+    first.Abandon();
+    return s;
+  }
+  // The old first file is moved aside (a hidden name beside it) until the second is in place.
+  const std::filesystem::path& target = first.Target();
+  std::filesystem::path aside;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+    aside = target.parent_path() / ("." + target.filename().string() + ".old");
+    std::filesystem::rename(target, aside, ec);
+    if (ec) {
+      first.Abandon();
+      second.Abandon();
+      return Status::Fail("Cannot write " + target.string() + ": " + ec.message());
+    }
+  }
+  auto putBack = [&] {
+    std::error_code ignored;
+    if (aside.empty()) {
+      std::filesystem::remove(target, ignored);
+    } else {
+      std::filesystem::rename(aside, target, ignored);
+    }
+  };
+  if (Status s = first.PutInPlace(); !s.ok()) {
+    if (!aside.empty()) putBack();
+    second.Abandon();
+    return s;
+  }
+  if (Status s = second.PutInPlace(); !s.ok()) {
+    putBack();
+    return s;
+  }
+  if (!aside.empty()) std::filesystem::remove(aside, ec);
   return {};
 }
 
@@ -132,6 +193,7 @@ void AtomicFile::Abandon() {
     temp_.clear();
   }
   buffer_.clear();
+  finished_ = false;
 }
 
 std::string LowercaseExtension(const std::filesystem::path& name) {

@@ -54,6 +54,10 @@ class AtomicFile : public TextSink {
   void Write(std::string_view bytes) override;
   // Flushes, closes and renames the file into place; on any failure the target is untouched.
   Status Commit();
+  // Commit in two halves: Finish flushes and closes the file beside its target, PutInPlace
+  // renames it there. A failure of either removes the file and leaves the target untouched.
+  Status Finish();
+  Status PutInPlace();
   // Closes and removes the unfinished file; the target is untouched.
   void Abandon();
 
@@ -63,11 +67,17 @@ class AtomicFile : public TextSink {
   std::filesystem::path temp_;
   std::string buffer_;
   bool failed_ = false;
+  bool finished_ = false;
   int error_ = 0;
 
   void Flush();
+  Status Failed();
   void Put(std::string_view bytes);
 };
+
+// Commits two files that only make sense together (a model and its material library): both
+// are put in place or neither is, and on a failure the old first file is put back.
+Status CommitTogether(AtomicFile& first, AtomicFile& second);
 
 // A file an action wrote, and what it holds (for reports such as veltrin-batch's).
 struct WrittenFile {

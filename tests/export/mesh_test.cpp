@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -319,6 +320,75 @@ TEST_F(Mesh, TheThreeFormatsHoldTheSameTriangles) {
   EXPECT_NE(mtl.find("newmtl colour_50_255_10\r\n"), std::string::npos) << mtl;
 }
 
+// The canvas colours are sRGB; glTF's baseColorFactor is linear. Each value below is worked
+// out from the sRGB curve: 50/255 = 0.19608 gives ((0.19608 + 0.055) / 1.055)^2.4 = 0.031896;
+// 10/255 = 0.039216 lies on the straight part, 0.039216 / 12.92 = 0.0030353.
+TEST_F(Mesh, GltfMaterialsHoldTheCanvasColoursMadeLinear) {
+  Kinds(6, 13, 24, 17);  // four kinds in four colours
+  Walk("P+a+b+g+pT+a+b+g+p");
+  ASSERT_TRUE(s.exportMesh(Out("m.glb")).ok());
+  const std::string glb = ReadFile(Out("m.glb"));
+  const std::string json = glb.substr(20, Get<uint32_t>(glb, 12));
+  const std::regex material(
+      R"re("name":"colour_(\d+)_(\d+)_(\d+)","pbrMetallicRoughness":\{"baseColorFactor":\[([^,]+),([^,]+),([^,]+),([^\]]+)\])re");
+  const std::map<int, double> linear = {{0, 0.0}, {10, 0.0030353}, {50, 0.031896}, {255, 1.0}};
+  std::set<std::string> seen;
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), material); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    seen.insert(m[1].str() + "," + m[2].str() + "," + m[3].str());
+    for (int k = 0; k < 3; ++k) {
+      const int srgb = std::stoi(m[1 + k]);
+      ASSERT_TRUE(linear.count(srgb)) << "a colour the design does not draw: " << m[0];
+      EXPECT_NEAR(std::stod(m[4 + k]), linear.at(srgb), 1e-5) << m[0];
+    }
+    EXPECT_EQ(m[7], "1");  // opaque
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"255,0,0", "0,0,255", "50,255,10", "255,255,0"}));
+}
+
+// An OBJ file names its MTL file: the two are put in place together or not at all.
+TEST_F(Mesh, AnObjAndItsMtlArePutInPlaceTogether) {
+  struct FailRename : WriteFaultInjector {
+    std::string extension;
+    int Before(WriteStep step, const std::filesystem::path& target) override {
+      return step == WriteStep::Rename && target.extension() == extension ? EIO : 0;
+    }
+  };
+  Kinds(11, 11, 0, 0);
+  Walk("aa");
+  // A folder of the OBJ's name: no MTL file is left beside it.
+  std::filesystem::create_directory(Out("d.obj"));
+  EXPECT_FALSE(s.exportMesh(Out("d.obj")).ok());
+  EXPECT_FALSE(std::filesystem::exists(Out("d.mtl")));
+  // Either rename failing keeps both old files as they were.
+  for (const char* failing : {".obj", ".mtl"}) {
+    test::WriteFile(Out("o.obj"), "old obj");
+    test::WriteFile(Out("o.mtl"), "old mtl");
+    FailRename fault;
+    fault.extension = failing;
+    SetWriteFaultInjector(&fault);
+    const Status written = s.exportMesh(Out("o.obj"));
+    SetWriteFaultInjector(nullptr);
+    EXPECT_FALSE(written.ok()) << failing;
+    EXPECT_EQ(ReadFile(Out("o.obj")), "old obj") << failing;
+    EXPECT_EQ(ReadFile(Out("o.mtl")), "old mtl") << failing;
+    // Without old files, nothing new is left either.
+    std::filesystem::remove(Out("o.obj"));
+    std::filesystem::remove(Out("o.mtl"));
+    SetWriteFaultInjector(&fault);
+    EXPECT_FALSE(s.exportMesh(Out("o.obj")).ok()) << failing;
+    SetWriteFaultInjector(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Out("o.obj"))) << failing;
+    EXPECT_FALSE(std::filesystem::exists(Out("o.mtl"))) << failing;
+  }
+  EXPECT_TRUE(test::LeftoverTempFiles(f.dir.path()).empty());
+  // Written whole, both replace the old ones.
+  test::WriteFile(Out("o.mtl"), "old mtl");
+  ASSERT_TRUE(s.exportMesh(Out("o.obj")).ok());
+  EXPECT_NE(ReadFile(Out("o.mtl")).find("newmtl colour_255_0_0"), std::string::npos);  // red cubes
+  EXPECT_TRUE(test::LeftoverTempFiles(f.dir.path()).empty());
+}
+
 TEST_F(Mesh, BadInputGetsAClearAnswer) {
   Kinds(11, 11, 0, 0);
   Walk("aaaa");
@@ -394,6 +464,11 @@ TEST(MeshBatch, RefusesAnUnknownExtensionAndFailsAWriteThatFails) {
   run = test::RunBatchInProcess({"--home", home, "--axiom", "aa", "--mesh", unwritable.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Cannot write " + unwritable.string()), std::string::npos) << run.err;
+  // A folder of the OBJ's name: the run fails and leaves no MTL file behind.
+  std::filesystem::create_directory(dir / "d.obj");
+  run = test::RunBatchInProcess({"--home", home, "--axiom", "aa", "--mesh", (dir / "d.obj").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "d.mtl"));
   run = test::RunBatchInProcess({"--home", home, "--axiom", "aa", "--object-a", "11", "--mesh", (dir / "m.stl").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("wrote " + (dir / "m.stl").string() + ": binary STL mesh of the drawn objects"),
