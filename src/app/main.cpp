@@ -4,6 +4,7 @@
 //                          draws the grammar, saves a picture of the window and quits
 
 #include <QApplication>
+#include <QScreen>
 #include <cstring>
 #include <iostream>
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     window.show();
     return ui::TakeScreenshot(window, *shot);
   }
+  // Where no window manager maximises the frame, it still fills the screen's free room.
+  if (const QScreen* screen = QApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   return QApplication::exec();
 }

@@ -8,6 +8,8 @@
 #include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
+#include <tuple>
 
 #include "ui/bytes.h"
 #include "ui/layout.h"
@@ -50,45 +52,51 @@ struct ChildEntry {
   Place place;
   bool movable;
   bool closeBox;
+  // Lies over the working windows (the canvas, the Grammar window, the palettes) whenever it
+  // shows, whichever of those an action brings up after it.
+  bool floating;
+  // The place's size is the room of its controls, under the caption bar: counted as the whole
+  // window, its bottom row of buttons would fall outside it.
+  bool roomForControls;
   const char* description;
   std::function<WindowState*(Studio&)> state;
 };
 
 std::vector<ChildEntry> StartUpWindows() {
   return {
-      {"FControls", "Controls", {0, 12600, 3560, 2700}, false, false, "iterations, size, decay and angle",
+      {"FControls", "Controls", {0, 12600, 3560, 2700}, false, false, false, false, "iterations, size, decay and angle",
        [](Studio& s) { return &s.controls; }},
-      {"FDisplay", "Display", {3560, 12600, 3250, 2700}, false, false, "the view, the origin and the drawn range",
+      {"FDisplay", "Display", {3560, 12600, 3250, 2700}, false, false, false, false, "the view, the origin and the drawn range",
        [](Studio& s) { return &s.display; }},
-      {"FEjemplos", "Ejemplos", {7300, 12600, 2900, 2700}, false, false, "the examples palette",
+      {"FEjemplos", "Ejemplos", {7300, 12600, 2900, 2700}, false, false, false, false, "the examples palette",
        [](Studio& s) { return &s.examples; }},
-      {"FDesign", "Design", {6800, 12600, 3400, 2700}, false, false, "starts the rewriting and answers the symbol i",
+      {"FDesign", "Design", {6800, 12600, 3400, 2700}, false, false, false, false, "starts the rewriting and answers the symbol i",
        [](Studio& s) { return &s.design; }},
-      {"FProgress", "Edit", {6800, 12600, 3400, 2700}, false, false, "the node tools",
+      {"FProgress", "Edit", {6800, 12600, 3400, 2700}, false, false, false, false, "the node tools",
        [](Studio& s) { return &s.progress; }},
-      {"FCanvas", nullptr, {0, 0, 10200, 12600}, false, false, "the drawing canvas",
+      {"FCanvas", nullptr, {0, 0, 10200, 12600}, false, false, false, false, "the drawing canvas",
        [](Studio& s) { return &s.canvas; }},
-      {"FGrammar", "Grammar Design", {0, 0, 10200, 15300}, false, false, "the grammar: axiom, rules and objects",
+      {"FGrammar", "Grammar Design", {0, 0, 10200, 15300}, false, false, false, false, "the grammar: axiom, rules and objects",
        [](Studio& s) { return &s.grammar; }},
-      {"FInfo", "Info", {0, 12600, 7300, 2700}, true, true, "the walk's listing",
+      {"FInfo", "Info", {0, 12600, 7300, 2700}, true, true, true, false, "the walk's listing",
        [](Studio& s) { return &s.infoWindow; }},
-      {"FMessage", nullptr, {10200, 0, 4780, 15300}, false, false, "the message window", nullptr},
-      {"FData", "Data", {0, 12600, 6780, 2700}, false, true, "the cell listing", [](Studio& s) { return &s.data; }},
-      {"FNotas", "Notes - Notas", {0, 15300, 14535, 9765}, true, false, "notes on the exports",
+      {"FMessage", nullptr, {10200, 0, 4780, 15300}, false, false, false, false, "the message window", nullptr},
+      {"FData", "Data", {0, 12600, 6780, 2700}, false, true, true, false, "the cell listing", [](Studio& s) { return &s.data; }},
+      {"FNotas", "Notes - Notas", {0, 15300, 14535, 9765}, true, false, false, false, "notes on the exports",
        [](Studio& s) { return &s.notes; }},
-      {"FExpand", "Edit Rule a", {330, 45, 4890, 11805}, true, false, "the stochastic rule editor",
+      {"FExpand", "Edit Rule a", {330, 45, 4890, 11805}, true, false, true, true, "the stochastic rule editor",
        [](Studio& s) { return &s.ruleEditor; }},
-      {"FExpand2", "Context sensitive rule", {330, 45, 6360, 10065}, true, false, "the context rule editor",
+      {"FExpand2", "Context sensitive rule", {330, 45, 6360, 10065}, true, false, true, true, "the context rule editor",
        [](Studio& s) { return &s.contextEditor; }},
       // Created the first time it is used; its button moves it to top 100.
-      {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, "the options window",
+      {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, true, true, "the options window",
        [](Studio& s) { return &s.options; }},
-      {"FLoad", "Load Image", {2295, 1050, 4545, 6105}, false, true, "loads an input image",
+      {"FLoad", "Load Image", {2295, 1050, 4545, 6105}, false, true, true, true, "loads an input image",
        [](Studio& s) { return &s.loadImage; }},
-      {"FSave", "Save Image", {2745, 2670, 4170, 6375}, false, true, "saves the output image",
+      {"FSave", "Save Image", {2745, 2670, 4170, 6375}, false, true, true, true, "saves the output image",
        [](Studio& s) { return &s.saveImage; }},
       // Hidden until a Help topic moves it to top 250, left 900 and gives it the topic's caption.
-      {"FAyuda", "", {250, 900, 6870, 11610}, true, false, "the help topics", [](Studio& s) { return &s.help; }},
+      {"FAyuda", "", {250, 900, 6870, 11610}, true, false, true, true, "the help topics", [](Studio& s) { return &s.help; }},
   };
 }
 
@@ -119,6 +127,8 @@ std::vector<MenuEntry> MenuItems() {
       {"MExportPng", "Export Canvas as PNG\u2026", "MFile", false, nullptr},
       // ... and the drawn objects as a mesh for modellers, slicers and viewers.
       {"MExportMesh", "Export Mesh\u2026", "MFile", false, nullptr},
+      // ... and the way out every desktop program has; nothing is saved on the way.
+      {"MQuit", "Quit", "MFile", false, nullptr},
       {"MModes", "Modes", nullptr, false, nullptr},
       {"MStandard", "Standard", "MModes", true, mode(RewritingMode::Standard)},
       {"MStocastic", "Stocastic", "MModes", true, mode(RewritingMode::Stochastic)},
@@ -189,6 +199,14 @@ MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), s
   // The desktop's application-workspace colour: Qt's MDI areas take the palette's dark shade.
   area_->setBackground(QApplication::palette().brush(QPalette::Dark));
   setCentralWidget(area_);
+  // A window the user clicks comes to the front, and keeps that place when the next action
+  // puts the windows back in order.
+  connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* activated) {
+    if (restacking_ || !activated) return;
+    for (ChildWindow& child : children_) {
+      if (child.window == activated) child.order = ++stackClock_;
+    }
+  });
   const QScreen* screen = QApplication::primaryScreen();
   dpi_ = screen ? screen->logicalDotsPerInch() : 96.0;
   studio_.watcher = &busy_;
@@ -246,20 +264,18 @@ void MainWindow::BuildWindows(double dpi) {
     }
     window->setWindowFlags(flags);
     area_->addSubWindow(window, flags);
-    const QRect place = ToRect(entry.place, dpi);
-    if (name == "FAyuda" || name == "FExpand" || name == "FExpand2" || name == "FGrOptions2") {
-      // The size is the room of the controls, under the caption bar: counted as the whole
-      // window, the bottom row of buttons ("Close", "set rule a", "Apply rules and Close")
-      // would fall outside it and the window could never be closed.
+    QRect place = ToRect(entry.place, dpi);
+    if (entry.roomForControls) {
       content->setFixedSize(place.size());
       window->adjustSize();
-      window->move(place.topLeft());
-    } else if (entry.movable) {
+      place.setSize(window->size());
+    }
+    if (entry.movable) {
       window->setGeometry(place);
     } else {
       window->Pin(place);
     }
-    children_.push_back({name, window, entry.state});
+    children_.push_back({name, window, entry.state, entry.floating});
   }
   if (notes_) {
     std::string text;
@@ -291,6 +307,10 @@ void MainWindow::BuildMenus() {
     items_[name] = action;
   }
   items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
+  items_["MQuit"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  items_["MQuit"]->setShortcutContext(Qt::ApplicationShortcut);
+  disconnect(items_["MQuit"], nullptr, this, nullptr);
+  connect(items_["MQuit"], &QAction::triggered, this, &QWidget::close);
   // The items that ask for a path: the desktop's file dialog, then the studio writes.
   struct PathItem {
     const char* name;
@@ -340,12 +360,31 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::Refresh() {
   studio_.refreshRevisions();
-  for (const ChildWindow& child : children_) {
+  bool restack = false;
+  ChildWindow* front = nullptr;
+  uint64_t frontBroughtUp = 0;
+  for (ChildWindow& child : children_) {
     if (!child.state) {
       child.window->show();
       continue;
     }
     const WindowState& state = *child.state(studio_);
+    if (state.Visible != child.shown) {
+      child.shown = state.Visible;
+      restack = true;
+    }
+    if (state.BroughtUp != child.broughtUp) {
+      // An action brought it up: above every other window, and the one the keys go to.
+      child.broughtUp = state.BroughtUp;
+      if (state.Visible) {
+        child.order = ++stackClock_;
+        restack = true;
+        if (state.BroughtUp > frontBroughtUp) {
+          front = &child;
+          frontBroughtUp = state.BroughtUp;
+        }
+      }
+    }
     child.window->setVisible(state.Visible);
     child.window->setEnabled(state.Enabled);
     if (child.name == "FExpand") child.window->setWindowTitle(FromBytes(studio_.ruleEditor.Caption));
@@ -360,11 +399,12 @@ void MainWindow::Refresh() {
       child.window->setWindowTitle(FromBytes(studio_.help.Caption));
       child.window->move(Pixels(studio_.help.Left, dpi_), Pixels(studio_.help.Top, dpi_));
       child.window->setAccessibleName(FromBytes(studio_.help.Caption));
-      if (state.Visible) child.window->raise();
     }
   }
   if (canvas_) canvas_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);
+  // After the palettes, so that the controls the keys go to show their state.
+  if (restack) Restack(front);
   if (messages_) messages_->Show(studio_.messages);
   if (info_ && info_->isVisible()) info_->Show(studio_.info);
   // The menu marks.
@@ -378,6 +418,43 @@ void MainWindow::Refresh() {
   items_["MROn"]->setChecked(menu.RedrawOn);
   items_["Mcm"]->setEnabled(false);
   items_["Map"]->setEnabled(false);
+}
+
+namespace {
+// The first control of a window that takes the keyboard by tab, in the order it was placed.
+QWidget* FirstControl(QWidget* content) {
+  if (!content) return nullptr;
+  for (QWidget* w : content->findChildren<QWidget*>()) {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content)) return w;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void MainWindow::Restack(ChildWindow* front) {
+  // Showing a child lets Qt put it anywhere in the stack; the order the actions brought the
+  // windows up in is the one the user sees. Windows never brought up keep their start order
+  // beneath them.
+  std::vector<ChildWindow*> shown;
+  for (ChildWindow& child : children_) {
+    if (child.window->isVisibleTo(area_)) shown.push_back(&child);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const ChildWindow* a, const ChildWindow* b) {
+    return std::tie(a->floating, a->order) < std::tie(b->floating, b->order);
+  });
+  restacking_ = true;
+  // Activating a child raises it; the order is set after, so a window brought up beneath a
+  // floating one stays beneath it.
+  if (front && front->window->isVisibleTo(area_) && front->window->isEnabled()) {
+    area_->setActiveSubWindow(front->window);
+    if (QWidget* first = FirstControl(front->window->widget())) {
+      first->setFocus(Qt::OtherFocusReason);
+    } else {
+      front->window->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  for (ChildWindow* child : shown) child->window->raise();
+  restacking_ = false;
 }
 
 QMdiSubWindow* MainWindow::Child(const QString& name) const {

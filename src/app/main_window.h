@@ -51,7 +51,14 @@ class MainWindow : public QMainWindow {
     QString name;
     QMdiSubWindow* window;
     std::function<WindowState*(Studio&)> state;  // nullptr: always shown and enabled
+    bool floating = false;   // lies over the working windows
+    bool shown = false;      // as the last refresh showed it
+    uint64_t broughtUp = 0;  // the studio's BroughtUp the last refresh saw
+    uint64_t order = 0;      // its place in the stack: higher lies above; 0 never raised
   };
+  // Puts the shown child windows in their stacking order, then makes front (if any) the
+  // active window with the keyboard in its first control.
+  void Restack(ChildWindow* front);
 
   Studio& studio_;
   double dpi_ = 96;
@@ -59,6 +66,8 @@ class MainWindow : public QMainWindow {
   bool acting_ = false;
   uint64_t helpShown_ = 0;
   uint64_t optionsShown_ = 0;
+  uint64_t stackClock_ = 0;  // the last order handed to a child window
+  bool restacking_ = false;
   std::function<QString()> askPath_;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;

@@ -95,6 +95,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   options.home = HomeFolder::Resolve(plan.home);
   if (plan.seed) options.seed = *plan.seed;
   Studio studio(std::move(options));
+  struct Inspected {
+    const BatchEnvironment& environment;
+    const Studio& studio;
+    ~Inspected() {
+      if (environment.inspect) environment.inspect(studio);
+    }
+  } inspected{environment, studio};
   studio.keepMesh = plan.keepsMesh;
   studio.writeWalkStl = plan.writesWalkStl;
   if (Status s = studio.home.Prepare(); !s.ok()) return Refused(err, s);

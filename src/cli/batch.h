@@ -4,11 +4,14 @@
 // pressed, and the after-walk actions run in the order given.
 
 #include <csignal>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace veltrin {
+
+class Studio;
 
 // What the process around a run tells it.
 struct BatchEnvironment {
@@ -17,6 +20,9 @@ struct BatchEnvironment {
   const volatile std::sig_atomic_t* stopSignal = nullptr;
   // Whether err is a terminal: the progress line is shown there unless --quiet.
   bool errIsTerminal = false;
+  // Called with the studio once the run has ended, however it ended (after its report was
+  // written), for tests that look at what the flags did; none in the program.
+  std::function<void(const Studio&)> inspect;
 };
 
 // Runs veltrin-batch with its arguments (without the program name). Returns the exit status:

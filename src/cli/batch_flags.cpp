@@ -114,8 +114,10 @@ FlagEntry ObjectListFlag(const char* name, char symbol) {
             auto k = IntegerValue(v, 0, kObjectKinds - 1);
             if (!k) return Bad(name, v, "an object number from 0 to 25");
             p.Set(Phase::GrammarBoxes, [symbol, k = static_cast<int>(*k)](Studio& s) {
-              (symbol == 'a' ? s.grammar.List1 : s.grammar.List2) = k;
-              (symbol == 'a' ? s.grammar.TextPa : s.grammar.Text5) = kObjectCaptions[static_cast<size_t>(k)];
+              if (symbol == 'a')
+                s.clickList1(k);
+              else
+                s.clickList2(k);
             });
             return {};
           }};
@@ -252,24 +254,10 @@ void AddGrammarFileFlags(std::vector<FlagEntry>& f) {
                  if ((v[0] != 'A' && v[0] != 'B') || v[1] != ':' || !size) {
                    return Bad("--sub-size", v, "A:V or B:V with V from 1 to 170");
                  }
-                 p.SetChecked(
-                     Phase::SubSizes, [slotA = v[0] == 'A', size = static_cast<int>(*size)](Studio& s) -> Status {
-                       if (!(slotA ? s.controls.CommandAEnabled : s.controls.CommandBEnabled)) {
-                         return Status::Fail(std::string("The Controls palette's ") + (slotA ? "A" : "B") +
-                                             " button is disabled until a sub-system is loaded into it (--load-sub).");
-                       }
-                       // Pressing A or B puts the sub-system's angle on the angle bar; the batch puts
-                       // the bar back, so that --sub-size changes nothing but the sub-system's size.
-                       const int angleBar = s.controls.HSAngle.Value;
-                       if (slotA)
-                         s.pressA();
-                       else
-                         s.pressB();
-                       s.setSizeBar(size);
-                       s.pressLS();
-                       s.setAngleBar(angleBar);
-                       return {};
-                     });
+                 p.SetChecked(Phase::SubSizes,
+                              [slot = v[0] == 'A' ? SlotId::A : SlotId::B, size = static_cast<int>(*size)](Studio& s) {
+                                return s.setSubSystemSize(slot, size);
+                              });
                  return {};
                }});
 }
@@ -312,8 +300,7 @@ void AddGrammarBoxFlags(std::vector<FlagEntry>& f) {
                    return Bad("--w-rule", v, "a:K or b:K with K from 0 to 7");
                  }
                  p.Set(Phase::GrammarBoxes, [v](Studio& s) {
-                   s.grammar.optionwa = v[0] == 'a';
-                   s.grammar.optionwb = v[0] == 'b';
+                   s.chooseFreeSymbolRules(v[0]);
                    s.grammar.wnumber = v.substr(2);
                  });
                  return {};
@@ -542,7 +529,7 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
                }});
   f.push_back({"--canvas", "FILE.png|FILE.bmp", "write the visible canvas as a PNG or 24-bit BMP file, by its name",
                [](Plan& p, const std::string& v) -> std::string {
-                 if (!HasExtension(v, ".bmp") && !HasExtension(v, ".png"))
+                 if (LowercaseExtension(v) != ".bmp" && LowercaseExtension(v) != ".png")
                    return Bad("--canvas", v, "a file name ending in .png or .bmp (the formats written)");
                  p.after.push_back([v](Studio& s, std::ostream&) { return s.exportCanvas(v); });
                  return {};
@@ -634,24 +621,6 @@ std::vector<FlagEntry> MakeFlags() {
 }
 
 }  // namespace
-
-// The image option ticks, taken together as "Submit and close" takes them.
-Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks) {
-  s.openOptions();
-  if (ticks.zbuffer && !s.options.ZCheckEnabled) {
-    return Status::Fail("The Z-buffer box is disabled until an image is loaded (--image FILE).");
-  }
-  s.options.ZCheck = ticks.zbuffer;
-  s.clickOptionsZCheck();
-  s.options.CheckASize = ticks.affectSize;
-  s.options.CheckAZB = ticks.affectZBuffer;
-  s.state.BitmapZBuffer = s.options.ZCheck;
-  if (s.state.BitmapZBuffer) {
-    if (s.options.CheckAZB) s.state.AffectZBuffer = true;
-    if (s.options.CheckASize) s.state.AffectSize = true;
-  }
-  return {};
-}
 
 const std::vector<FlagEntry>& BatchFlags() {
   static const std::vector<FlagEntry> flags = MakeFlags();

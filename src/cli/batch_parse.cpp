@@ -55,7 +55,9 @@ Result<BatchPlan> ParseBatchArguments(const std::vector<std::string>& args) {
     if (!error.empty()) return Result<BatchPlan>::Fail(error);
   }
   if (plan.imageTicks.given) {
-    plan.SetChecked(Phase::ImageOptions, [ticks = plan.imageTicks](Studio& s) { return ApplyImageTicks(s, ticks); });
+    plan.SetChecked(Phase::ImageOptions, [ticks = plan.imageTicks](Studio& s) {
+      return s.setImageOptions(ticks.zbuffer, ticks.affectSize, ticks.affectZBuffer);
+    });
   }
   return plan;
 }

@@ -78,9 +78,6 @@ struct FlagEntry {
   std::function<std::string(BatchPlan&, const std::string&)> parse;
 };
 
-// The image option ticks, taken together as "Submit and close" takes them.
-Status ApplyImageTicks(Studio& s, const BatchPlan::ImageTicks& ticks);
-
 // Every flag veltrin-batch knows, in the order --help lists them.
 const std::vector<FlagEntry>& BatchFlags();
 

@@ -43,14 +43,4 @@ std::optional<std::vector<std::string>> Fields(std::string_view text, char separ
   return out;
 }
 
-bool HasExtension(std::string_view name, std::string_view ext) {
-  if (name.size() <= ext.size()) return false;
-  const std::string_view tail = name.substr(name.size() - ext.size());
-  for (size_t i = 0; i < ext.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(ext[i])))
-      return false;
-  }
-  return true;
-}
-
 }  // namespace veltrin

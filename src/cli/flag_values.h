@@ -13,8 +13,6 @@ std::optional<long long> IntegerValue(std::string_view text, long long min, long
 std::optional<double> RealValue(std::string_view text);
 // "K=TEXT" with K an integer in [min, max].
 std::optional<std::pair<int, std::string>> IndexedText(std::string_view text, int min, int max, char separator = '=');
-// True when the file name ends in ext (".bmp"), in any case.
-bool HasExtension(std::string_view name, std::string_view ext);
 // Splits on every separator; with count > 0, exactly that many fields are required.
 std::optional<std::vector<std::string>> Fields(std::string_view text, char separator, size_t count);
 

@@ -9,6 +9,17 @@
 
 namespace veltrin {
 
+Status Studio::refuse(Strip strip, const std::string& message) {
+  if (strip == Strip::Cleared) {
+    messages.Clear();
+  } else {
+    messages.BreakLine();
+  }
+  messages.Beep();
+  messages.PrintLine(message);
+  return Status::Fail(message);
+}
+
 Status Studio::reportWrite(Status written, const std::filesystem::path& path, const char* what) {
   if (!written.ok()) {
     messages.BreakLine();
@@ -70,26 +81,24 @@ Status Studio::exportCanvas(const std::filesystem::path& path) {
 
 Status Studio::exportMesh(const std::filesystem::path& path) {
   settleWait();
-  auto refuse = [&](const std::string& why) {
-    messages.BreakLine();
-    messages.Beep();
-    messages.PrintLine(" " + why);
-    return Status::Fail(why);
-  };
   if (!MeshFormatOf(path)) {
-    return refuse("Cannot export the mesh to " + path.string() + ": the name must end in .obj, .glb or .stl.");
+    return refuse(Strip::Kept,
+                  " Cannot export the mesh to " + path.string() + ": the name must end in .obj, .glb or .stl.");
   }
-  if (drawnRange_.cancelled) return refuse("The last walk was cancelled: walk the design again to export its mesh.");
+  if (drawnRange_.cancelled) {
+    return refuse(Strip::Kept, " The last walk was cancelled: walk the design again to export its mesh.");
+  }
   const MeshSolids& mesh = drawnMesh_;
   if (mesh.Refused() > 0) {
-    return refuse("Cannot export the mesh: the objects the last walk drew come to more than " +
-                  std::to_string(mesh.Limit()) + " triangles (" + std::to_string(mesh.Count()) + " objects kept, " +
-                  std::to_string(mesh.Refused()) + " more); narrow the drawing range (FROM and TO) and walk again.");
+    return refuse(Strip::Kept, " Cannot export the mesh: the objects the last walk drew come to more than " +
+                                   std::to_string(mesh.Limit()) + " triangles (" + std::to_string(mesh.Count()) +
+                                   " objects kept, " + std::to_string(mesh.Refused()) +
+                                   " more); narrow the drawing range (FROM and TO) and walk again.");
   }
   std::vector<WrittenFile> written;
   Status s = WriteMesh(path, mesh, written);
   for (const WrittenFile& w : written) noteWritten(w.path, w.what);
-  if (!s.ok()) return refuse(s.error());
+  if (!s.ok()) return refuse(Strip::Kept, " " + s.error());
   messages.BreakLine();
   if (mesh.Count() == 0) {
     messages.PrintLine(" No objects were drawn: " + path.string() + " holds an empty mesh.");

@@ -14,10 +14,8 @@ constexpr const char* kLengthCutNotice = " Random string length cut to 20: a ran
 Status Studio::launchSystem() {
   settleWait();
   if (grammar.Check3 && grammar.SubNameText.empty()) {
-    messages.Clear();
-    messages.Beep();
-    messages.PrintLine(" Please set a filename for subsystem... Remember that SubSystems do not parse rotations...");
-    return Status::Fail(messages.LastLine());
+    return refuse(Strip::Cleared,
+                  " Please set a filename for subsystem... Remember that SubSystems do not parse rotations...");
   }
   state.Axiom = grammar.TextAxioma;
   state.RulesA.StandardRule = grammar.TextA;
@@ -33,7 +31,7 @@ Status Studio::launchSystem() {
   cells.ClearForLaunch();
 
   grammar.Visible = false;
-  canvas.Visible = canvas.Enabled = true;
+  bringUp(canvas);
   controls.Enabled = display.Enabled = design.Enabled = examples.Enabled = true;
   display.Text2 = "0";
   display.Text4 = "All";
@@ -80,6 +78,12 @@ void Studio::tryR() {
 void Studio::tryS() {
   settleWait();
   tryRandom(grammar.TextNumS, grammar.Check5, grammar.TextS, grammar.TextPro2);
+}
+
+void Studio::chooseFreeSymbolRules(char symbol) {
+  settleWait();
+  grammar.optionwa = symbol == 'a';
+  grammar.optionwb = symbol == 'b';
 }
 
 void Studio::clickCheck4() {

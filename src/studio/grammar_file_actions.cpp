@@ -1,7 +1,6 @@
 // The Grammar window's file lists and file buttons, and the string file.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <system_error>
 
@@ -15,21 +14,12 @@ namespace veltrin {
 
 namespace {
 
-bool HasExtension(const std::string& name, const char* ext) {
-  const size_t n = std::char_traits<char>::length(ext);
-  if (name.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != ext[i]) return false;
-  }
-  return true;
-}
-
 void Fill(FileList& list, const std::vector<std::string>& names, const char* ext) {
   const std::string* chosen = list.SelectedName();
   const std::string keep = chosen ? *chosen : std::string();
   list.Names.clear();
   for (const std::string& n : names) {
-    if (HasExtension(n, ext)) list.Names.push_back(n);
+    if (LowercaseExtension(n) == ext) list.Names.push_back(n);
   }
   auto it = std::find(list.Names.begin(), list.Names.end(), keep);
   list.Selected = keep.empty() || it == list.Names.end() ? -1 : static_cast<int>(it - list.Names.begin());
@@ -42,13 +32,6 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-Status Studio::refuse(const std::string& message) {
-  messages.Clear();
-  messages.Beep();
-  messages.PrintLine(message);
-  return Status::Fail(message);
-}
 
 void Studio::refreshFileLists() {
   std::vector<std::string> names;
@@ -142,7 +125,7 @@ Status Studio::writeGrammarFile(const std::filesystem::path& path) {
   c.fixedAngle = state.FixedAngle;
   c.randomAngle = state.RandomAngle;
   auto lines = GrammarFileLines(c);
-  if (!lines.ok()) return refuse(" Cannot save " + path.string() + ": " + lines.error() + ".");
+  if (!lines.ok()) return refuse(Strip::Cleared, " Cannot save " + path.string() + ": " + lines.error() + ".");
   Status written = reportWrite(WriteFileAtomically(path, Joined(*lines)), path, "grammar file");
   refreshFileLists();
   if (written.ok()) {
@@ -179,10 +162,13 @@ Status Studio::loadGrammarFrom(const std::filesystem::path& path) {
   TextLimits limits;
   limits.maxFileBytes = kGrammarFileLines << 20;  // 273 lines of at most 1 MB
   auto lines = ReadTextLines(path, limits);
-  if (!lines.ok()) return refuse(" Cannot load the grammar: " + lines.error() + ". Nothing was changed.");
+  if (!lines.ok()) {
+    return refuse(Strip::Cleared, " Cannot load the grammar: " + lines.error() + ". Nothing was changed.");
+  }
   auto parsed = ParseGrammarFile(*lines);
   if (!parsed.ok()) {
-    return refuse(" Cannot load the grammar " + path.string() + ": " + parsed.error() + ". Nothing was changed.");
+    return refuse(Strip::Cleared,
+                  " Cannot load the grammar " + path.string() + ": " + parsed.error() + ". Nothing was changed.");
   }
   const GrammarFileContent& c = *parsed;
   grammar.TextAxioma = c.axiom;
@@ -233,13 +219,13 @@ void Studio::pressSubB() {
 Status Studio::loadSubSystem() {
   settleWait();
   const std::string* name = grammar.File2.SelectedName();
-  if (!name) return refuse("Please select a file");
+  if (!name) return refuse(Strip::Cleared, "Please select a file");
   return loadSubSystemFrom(HomeFolder::In(home.Grammars(), *name));
 }
 
 Status Studio::loadSubSystemFrom(const std::filesystem::path& path) {
   settleWait();
-  if (state.SubSystemTarget.empty()) return refuse("Please assign the file to A or B");
+  if (state.SubSystemTarget.empty()) return refuse(Strip::Cleared, "Please assign the file to A or B");
   const bool slotA = state.SubSystemTarget == "a";
   TextLimits limits;
   limits.maxFirstLineBytes = symbolLimit_;
@@ -247,13 +233,14 @@ Status Studio::loadSubSystemFrom(const std::filesystem::path& path) {
   limits.maxFileBytes = symbolLimit_ + 8192;
   auto lines = ReadTextLines(path, limits);
   if (!lines.ok()) {
-    return refuse(" Cannot load the sub-system: " + lines.error() + ". Slot " + (slotA ? "A" : "B") + " is unchanged.");
+    return refuse(Strip::Cleared,
+                  " Cannot load the sub-system: " + lines.error() + ". Slot " + (slotA ? "A" : "B") + " is unchanged.");
   }
   char refused = 0;
   auto slot = ParseSubSystemFile(*lines, &refused);
-  if (refused) return refuse(std::string(" Invalid SubSystem!!! ") + refused + " found!!!");
+  if (refused) return refuse(Strip::Cleared, std::string(" Invalid SubSystem!!! ") + refused + " found!!!");
   if (!slot.ok()) {
-    return refuse(" Cannot load the sub-system " + path.string() + ": " + slot.error() + ". Slot " +
+    return refuse(Strip::Cleared, " Cannot load the sub-system " + path.string() + ": " + slot.error() + ". Slot " +
                   (slotA ? "A" : "B") + " is unchanged.");
   }
   SubSystemSlot& target = state.Slot(slotA ? SlotId::A : SlotId::B);
@@ -268,7 +255,8 @@ Status Studio::loadSubSystemFrom(const std::filesystem::path& path) {
 
 Status Studio::saveSubSystemFile(const std::string& name, const std::string& text) {
   if (name.empty()) {
-    return refuse(" The sub-system was not saved: it has no file name. Pick or type one in the Grammar window.");
+    return refuse(Strip::Cleared,
+                  " The sub-system was not saved: it has no file name. Pick or type one in the Grammar window.");
   }
   const auto path = HomeFolder::In(home.Grammars(), name);
   SubSystemFileContent c;
@@ -280,7 +268,7 @@ Status Studio::saveSubSystemFile(const std::string& name, const std::string& tex
   c.decay = state.Decay;
   c.angle = state.Angle;
   auto lines = SubSystemFileLines(c);
-  if (!lines.ok()) return refuse(" The sub-system was not saved: " + lines.error() + ".");
+  if (!lines.ok()) return refuse(Strip::Cleared, " The sub-system was not saved: " + lines.error() + ".");
   if (Status s = reportWrite(WriteFileAtomically(path, Joined(*lines)), path, "sub-system file"); !s.ok()) return s;
   messages.Clear();
   messages.Print("SubSystem's grammar saved as: " + path.string() + " ");
@@ -291,10 +279,10 @@ Status Studio::saveSubSystemFile(const std::string& name, const std::string& tex
 Status Studio::saveLSystemString() {
   settleWait();
   if (grammar.Text3.empty()) {
-    return refuse(" The string was not saved: the file name box is empty.");
+    return refuse(Strip::Cleared, " The string was not saved: the file name box is empty.");
   }
   if (state.SystemString.find_first_of("\r\n") != std::string::npos) {
-    return refuse(" The string was not saved: it holds a line break.");
+    return refuse(Strip::Cleared, " The string was not saved: it holds a line break.");
   }
   const auto path = HomeFolder::In(home.Grammars(), grammar.Text3);
   return reportWrite(WriteFileAtomically(path, state.SystemString + "\r\n"), path, "string file");

@@ -21,7 +21,7 @@ void Studio::chooseHelpTopic(std::string_view item) {
     help.Top = 250;
     help.Left = 900;
     EnableCanvasAndPalettes(*this, false);
-    help.Visible = help.Enabled = true;
+    bringUp(help);
     help.Caption = topic.caption;
     help.Lines.assign(topic.lines.begin(), topic.lines.end());
     return;

@@ -1,7 +1,6 @@
 // The Load Image and Save Image windows, and "Show Image".
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "common/number_text.h"
@@ -13,17 +12,8 @@ namespace veltrin {
 
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 bool Matches(const std::string& name, const std::vector<std::string>& patterns) {
-  const std::string lower = Lower(name);
-  for (const std::string& ext : patterns) {
-    if (lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
-  }
-  return false;
+  return std::ranges::find(patterns, LowercaseExtension(name)) != patterns.end();
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -58,7 +48,7 @@ void Studio::refreshImageWindow(ImageWindow& w) {
 
 namespace {
 void OpenImageWindow(Studio& s, ImageWindow& w) {
-  w.Visible = w.Enabled = true;
+  s.bringUp(w);
   if (w.Opened) return;
   w.Opened = true;
   s.chooseImageFolder(w, s.home.Root().string());
@@ -94,15 +84,13 @@ Status Studio::loadInputImage() {
   settleWait();
   messages.Clear();
   const std::string& path = loadImage.Text1;
-  auto refuse = [&](const std::string& why) {
-    messages.Beep();
-    messages.PrintLine(" Cannot load " + path + ": " + why + ". The previous image is kept.");
-    return Status::Fail(messages.LastLine());
+  auto cannot = [&](const std::string& why) {
+    return refuse(Strip::Cleared, " Cannot load " + path + ": " + why + ". The previous image is kept.");
   };
   auto bytes = ReadBytes(path, 18 + kMaxInputPixels * 3 + (size_t{1} << 20));
-  if (!bytes.ok()) return refuse(bytes.error());
+  if (!bytes.ok()) return cannot(bytes.error());
   auto image = TgaDecoder::Decode(*bytes);
-  if (!image.ok()) return refuse(image.error());
+  if (!image.ok()) return cannot(image.error());
   inputImage = std::move(*image);
   messages.Print(inputImage.header().bitsPerPixel == 32 ? " This is a valid 32 bit TGA file..."
                                                         : " This is a valid 24 bit TGA file...");
@@ -136,9 +124,9 @@ Raster UsedColumns(const OutputImage& image) {
 Status Studio::saveOutputBmp() {
   settleWait();
   const std::string& path = saveImage.Text1;
-  const std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : std::string();
-  if (ext == "PNG" || ext == "png") return saveOutputPng();
-  if (ext != "BMP" && ext != "bmp") {
+  const std::string ext = LowercaseExtension(path);
+  if (ext == ".png") return saveOutputPng();
+  if (ext != ".bmp") {
     messages.PrintLine(" Wrong name or extension...");
     return Status::Fail(messages.LastLine());
   }

@@ -37,29 +37,29 @@ void Studio::hideInfo() {
 }
 
 void Studio::showData() {
-  data.Visible = data.Enabled = true;
+  bringUp(data);
 }
 
 void Studio::openProgress() {
-  progress.Visible = progress.Enabled = true;
+  bringUp(progress);
   design.Visible = design.Enabled = false;
   examples.Visible = examples.Enabled = false;
 }
 
 void Studio::showExamples() {
-  examples.Visible = examples.Enabled = true;
+  bringUp(examples);
   design.Visible = design.Enabled = false;
   progress.Visible = progress.Enabled = false;
 }
 
 void Studio::showDesign() {
   examples.Visible = examples.Enabled = false;
-  design.Visible = design.Enabled = true;
+  bringUp(design);
 }
 
 void Studio::chooseCanvasView() {
   settleWait();
-  canvas.Visible = canvas.Enabled = true;
+  bringUp(canvas);
   grammar.Visible = grammar.Enabled = false;
   controls.Enabled = display.Enabled = examples.Enabled = design.Enabled = progress.Enabled = true;
 }
@@ -69,7 +69,7 @@ void Studio::chooseGrammarView() {
   canvas.Visible = canvas.Enabled = false;
   controls.Enabled = display.Enabled = design.Enabled = examples.Enabled = progress.Enabled = false;
   infoWindow.Enabled = false;
-  grammar.Visible = grammar.Enabled = true;
+  bringUp(grammar);
   refreshFileLists();  // files saved or copied in meanwhile show up
 }
 

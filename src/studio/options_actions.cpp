@@ -16,7 +16,7 @@ void Studio::ensureOptionsCreated() {
 void Studio::openOptions() {
   ensureOptionsCreated();
   options.Top = 100;
-  options.Visible = options.Enabled = true;
+  bringUp(options);
 }
 
 void Studio::clickOptionsZCheck() {
@@ -83,13 +83,34 @@ Status Studio::takeObjectKind(char symbol) {
   const std::string& box = symbol == 'g' ? options.Text1 : options.Text3;
   auto kind = ObjectKindIn(box);
   if (!kind) {
-    messages.Clear();
-    messages.Beep();
-    messages.PrintLine(std::string(" The object for symbol \"") + symbol + "\" (" + box +
-                       ") is not a number from -32768 to 32767; nothing was submitted.");
-    return Status::Fail(messages.LastLine());
+    return refuse(Strip::Cleared, std::string(" The object for symbol \"") + symbol + "\" (" + box +
+                                      ") is not a number from -32768 to 32767; nothing was submitted.");
   }
   (symbol == 'g' ? state.ObjectKindG : state.ObjectKindP) = *kind;
+  return {};
+}
+
+// The affect ticks only ever switch their effects on; nothing here switches one off.
+void Studio::takeImageOptions() {
+  state.BitmapZBuffer = options.ZCheck;
+  if (state.BitmapZBuffer) {
+    if (options.CheckAZB) state.AffectZBuffer = true;
+    if (options.CheckASize) state.AffectSize = true;
+    if (options.CheckARGB) state.AffectRGB = true;
+  }
+}
+
+Status Studio::setImageOptions(bool zBuffer, bool affectSize, bool affectZBuffer) {
+  settleWait();
+  openOptions();
+  if (zBuffer && !options.ZCheckEnabled) {
+    return refuse(Strip::Kept, " The Z-buffer box is disabled until an image is loaded.");
+  }
+  options.ZCheck = zBuffer;
+  clickOptionsZCheck();
+  options.CheckASize = affectSize;
+  options.CheckAZB = affectZBuffer;
+  takeImageOptions();
   return {};
 }
 
@@ -100,18 +121,13 @@ Status Studio::submitOptions() {
   for (char symbol : {'p', 'g'}) {
     if (!ObjectKindIn(symbol == 'g' ? options.Text1 : options.Text3)) return takeObjectKind(symbol);
   }
-  state.BitmapZBuffer = options.ZCheck;
   options.Visible = false;
   state.FixedAngle = LeadingNumber(options.AFixV);
   state.RandomAngle = LeadingNumber(options.ArndV);
   takeObjectKind('p');
   takeObjectKind('g');
   state.SpaceValue = LeadingNumber(options.SmallSizeText);
-  if (state.BitmapZBuffer) {
-    if (options.CheckAZB) state.AffectZBuffer = true;
-    if (options.CheckASize) state.AffectSize = true;
-    if (options.CheckARGB) state.AffectRGB = true;
-  }
+  takeImageOptions();
   state.ParamRuleA = options.Text2;
   state.ParamRuleB = options.Text6;
   state.ParamRulePG = options.Text7;

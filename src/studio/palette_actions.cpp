@@ -78,6 +78,23 @@ void Studio::pressB() {
   selectSizeTarget(2);
 }
 
+Status Studio::setSubSystemSize(SlotId slot, int size) {
+  settleWait();
+  const bool a = slot == SlotId::A;
+  if (!(a ? controls.CommandAEnabled : controls.CommandBEnabled)) {
+    return refuse(Strip::Kept, std::string(" The Controls palette's ") + (a ? "A" : "B") +
+                                   " button is disabled until a sub-system is loaded into it.");
+  }
+  // Choosing A or B puts the sub-system's angle on the angle bar; it is put back, so that only
+  // the sub-system's size changes.
+  const int angleBar = controls.HSAngle.Value;
+  selectSizeTarget(a ? 1 : 2);
+  setSizeBar(size);
+  selectSizeTarget(0);
+  setAngleBar(angleBar);
+  return {};
+}
+
 // --- Display palette -------------------------------------------------------------------------
 
 void Studio::pressViewAxis(char axis) {
@@ -137,21 +154,10 @@ void Studio::pressClear() {
 
 // --- Canvas labels ---------------------------------------------------------------------------
 
-namespace {
-struct CanvasLabel {
-  int dx, dy;        // steps of the left button, in tens of pixels
-  int jumpX, jumpY;  // where any other button puts the origin
-};
-constexpr CanvasLabel kLabels[8] = {
-    {-1, -1, 40, 40}, {0, -1, 416, 40}, {1, -1, 790, 40}, {-1, 0, 40, 336},
-    {1, 0, 790, 336}, {1, 1, 790, 636}, {-1, 1, 40, 636}, {0, 1, 416, 636},
-};
-}  // namespace
-
 Status Studio::releaseCanvasLabel(int label, bool leftButton) {
   settleWait();
   if (label < 1 || label > 8) return Status::Fail("no such canvas label");
-  const CanvasLabel& l = kLabels[label - 1];
+  const CanvasLabel& l = kCanvasLabels[static_cast<size_t>(label - 1)];
   if (!leftButton) {
     display.TextCx = std::to_string(l.jumpX);
     display.TextcY = std::to_string(l.jumpY);

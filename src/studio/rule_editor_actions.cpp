@@ -36,7 +36,7 @@ void Studio::openRuleEditor(char symbol) {
   e.SetAEnabled = symbol == 'a';
   e.SetBEnabled = symbol == 'b';
   std::copy(rules.ContextEnabled.begin(), rules.ContextEnabled.end(), e.ContextOn.begin());
-  e.Visible = e.Enabled = true;
+  bringUp(e);
 }
 
 void Studio::copyStandardToStochastic(int row) {
@@ -54,6 +54,7 @@ void Studio::setStochasticRules(char symbol) {
   SymbolRules& rules = symbol == 'b' ? state.RulesB : state.RulesA;
   std::copy(ruleEditor.Stochastic.begin(), ruleEditor.Stochastic.end(), rules.StochasticRule.begin());
   grammar.Enabled = true;
+  bringBack(grammar);
   ruleEditor.Visible = false;
 }
 
@@ -72,7 +73,7 @@ void Studio::openContextEditor(int step) {
       c.Production[j] = rule.Production;
     }
   }
-  c.Visible = c.Enabled = true;
+  bringUp(c);
 }
 
 void Studio::storeContextRules(int step) {
@@ -94,7 +95,7 @@ void Studio::applyContextRules() {
     ruleEditor.ContextOn[static_cast<size_t>(step)] = true;
   }
   contextEditor.Visible = false;
-  ruleEditor.Enabled = true;
+  bringBack(ruleEditor);
 }
 
 void Studio::disableContextRules() {
@@ -104,7 +105,7 @@ void Studio::disableContextRules() {
     ruleEditor.ContextOn[static_cast<size_t>(step)] = false;
   }
   contextEditor.Visible = false;
-  ruleEditor.Enabled = true;
+  bringBack(ruleEditor);
 }
 
 void Studio::copyContextRulesTo(int step) { storeContextRules(step); }

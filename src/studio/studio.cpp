@@ -26,6 +26,7 @@ void Studio::InitDesignState() {
   canvas.MarkerTop = 300 - 3;
   turtle = TurtleMemory{};
   grammar.MText.clear();
+  showObjectKinds();
   messages.Clear();
   messages.PrintLine("Open Grammar window to begin. (Abrir la ventana Grammar para comenzar).");
 }
@@ -57,6 +58,26 @@ void Track(Window& now, Window& seen) {
   seen = now;
 }
 }  // namespace
+
+void Studio::showObjectKinds() {
+  auto show = [](int kind, int& row, std::string& caption) {
+    if (kind < 0 || kind >= kObjectKinds) return;
+    row = kind;
+    caption = kObjectCaptions[static_cast<size_t>(kind)];
+  };
+  show(state.RulesA.ObjectKind, grammar.List1, grammar.TextPa);
+  show(state.RulesB.ObjectKind, grammar.List2, grammar.Text5);
+}
+
+void Studio::bringUp(WindowState& w) {
+  w.Visible = w.Enabled = true;
+  w.BroughtUp = ++broughtUp_;
+}
+
+void Studio::bringBack(WindowState& w) {
+  w.Enabled = true;
+  if (w.Visible) w.BroughtUp = ++broughtUp_;
+}
 
 void Studio::refreshRevisions() {
   SeenWindows& s = seen_;

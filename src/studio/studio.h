@@ -79,6 +79,10 @@ class Studio {
   void pressLS();
   void pressA();
   void pressB();
+  // The size of the sub-system in slot A or B, as "A" (or "B"), the size bar and "LS" set it,
+  // with the angle bar left as it was. Refused while the slot's button is disabled (nothing
+  // loaded into it).
+  Status setSubSystemSize(SlotId slot, int size);
 
   // --- Display palette --------------------------------------------------------------------
   void pressViewAxis(char axis);  // "X", "Y", "Z"
@@ -104,6 +108,10 @@ class Studio {
   // Takes the object of p or g from its box as "Submit and close" does; refuses a number
   // beyond 16 bits with a message.
   Status takeObjectKind(char symbol);
+  // The three image ticks ("Use bitmap as Z buffer", "Affect Size", "Affect ZBuffer") set and
+  // taken into the design as "Submit and close" takes them, the other boxes left alone. The
+  // Z-buffer tick is refused while its box is disabled (no input image loaded).
+  Status setImageOptions(bool zBuffer, bool affectSize, bool affectZBuffer);
 
   // --- File menu --------------------------------------------------------------------------
   Status saveStlCubes();     // "Save STL Cubes"
@@ -175,6 +183,9 @@ class Studio {
   void clickFile2(int index);  // the sub-system name box TextSubS takes the name
   void clickList1(int index);  // an object of a: TextPa shows its caption
   void clickList2(int index);
+  // The option buttons optionwa and optionwb: the free symbol w takes its rule from a or b
+  // (its step is the box wnumber).
+  void chooseFreeSymbolRules(char symbol);
   // Help label 0..14, left to right: its lines into the help box.
   void clickHelpLabel(int index);
   void openRuleEditor(char symbol);  // "Expand" beside the rules of a or b
@@ -271,6 +282,14 @@ class Studio {
   std::vector<WrittenFile> filesWritten;
   void noteWritten(const std::filesystem::path& path, std::string what);
 
+  // Shows and enables w and puts it in front of every window brought up before it: a window an
+  // action opens is the one the user works in next, never one hidden behind the others.
+  void bringUp(WindowState& w);
+  // Enables w again once the window above it has closed, in front where it shows.
+  void bringBack(WindowState& w);
+  // The Grammar window's object lists show the kinds a and b are drawn with.
+  void showObjectKinds();
+
  private:
   friend class StudioWalkHost;
   // What a press changes that a cancel puts back. The design's long strings are not copied:
@@ -319,8 +338,12 @@ class Studio {
   Status writeGrammarFile(const std::filesystem::path& path);
   // Saves the string of a run as a sub-system file (a rewriting run's step 7).
   Status saveSubSystemFile(const std::string& name, const std::string& text);
-  // A refusal: clear the strip, beep, say why.
-  Status refuse(const std::string& message);
+  // A refusal: beep and say why on a line of its own, after clearing the strip or below what
+  // it shows; the failure carries the message.
+  enum class Strip { Cleared, Kept };
+  Status refuse(Strip strip, const std::string& message);
+  // The image ticks of the options window into the design, as "Submit and close" takes them.
+  void takeImageOptions();
   void clearOutputImage() { outputImage.Whiten(); }
   void refreshImageWindow(ImageWindow& window);
   // Reports a failed write in the message strip and hands the failure on; a file that was
@@ -355,6 +378,7 @@ class Studio {
     MainMenu menu;
   };
   SeenWindows seen_;
+  uint64_t broughtUp_ = 0;  // the last BroughtUp handed out
 
   std::filesystem::path grammarToReplace_;  // the file grammar.ReplaceQuestion asks about
   size_t symbolLimit_;

@@ -19,6 +19,9 @@ struct WindowState {
   // Changes when anything the window shows changes (Studio::refreshRevisions), so a front end
   // refreshes only the windows whose revision moved.
   uint64_t Revision = 0;
+  // When an action last brought the window to the front (Studio::bringUp), counted across all
+  // windows so that a later one lies above an earlier one; 0 while no action has done so.
+  uint64_t BroughtUp = 0;
   bool operator==(const WindowState&) const = default;
 };
 
@@ -146,6 +149,17 @@ struct DesignPalette : WindowState {
   bool Command1Enabled = false;  // "Context parametric LSystem"
   bool operator==(const DesignPalette&) const = default;
 };
+
+// The canvas's eight labels Label1..Label8, which move the origin: caption, the step of a
+// left-button release (in tens of pixels; the sign also says at which edge or corner of the
+// canvas the label sits) and where a release of any other button puts the origin.
+struct CanvasLabel {
+  const char* caption;
+  int dx, dy;
+  int jumpX, jumpY;
+  const char* description;
+};
+extern const std::array<CanvasLabel, 8> kCanvasLabels;
 
 // FCanvas: its information box and the origin marker LXY.
 struct CanvasWindow : WindowState {

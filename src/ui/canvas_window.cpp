@@ -15,24 +15,6 @@ constexpr int kHeight = DrawingSurface::kHeight;
 constexpr int kLabelWidth = 24;
 constexpr int kLabelHeight = 16;
 
-// The eight labels: caption, where on the canvas (0 left or top, 1 centre, 2 right or bottom)
-// and what a screen reader says of them.
-struct LabelEntry {
-  const char* caption;
-  int column, row;
-  const char* description;
-};
-constexpr std::array<LabelEntry, 8> kLabels = {{
-    {"- -", 0, 0, "moves the origin up and left"},
-    {" - ", 1, 0, "moves the origin up"},
-    {"+-", 2, 0, "moves the origin up and right"},
-    {"-", 0, 1, "moves the origin left"},
-    {"+", 2, 1, "moves the origin right"},
-    {"++", 2, 2, "moves the origin down and right"},
-    {"-+", 0, 2, "moves the origin down and left"},
-    {"+", 1, 2, "moves the origin down"},
-}};
-
 // A label that reports the mouse button released over it.
 class OriginLabel : public QLabel {
  public:
@@ -53,8 +35,8 @@ CanvasWindow::CanvasWindow(double dpi, std::function<void(int, bool)> released, 
   setAccessibleName("FCanvas");
   setAccessibleDescription("the drawing canvas");
   setFixedSize(kWidth, kHeight);
-  for (size_t k = 0; k < kLabels.size(); ++k) {
-    const LabelEntry& entry = kLabels[k];
+  for (size_t k = 0; k < kCanvasLabels.size(); ++k) {
+    const CanvasLabel& entry = kCanvasLabels[k];
     auto* label = new OriginLabel(
         entry.caption, [released, k](bool left) { released(static_cast<int>(k) + 1, left); }, this);
     label->setObjectName(QString("Label%1").arg(k + 1));
@@ -64,8 +46,9 @@ CanvasWindow::CanvasWindow(double dpi, std::function<void(int, bool)> released, 
     label->setFrameShape(QFrame::Box);
     label->setAutoFillBackground(true);
     label->setStyleSheet("background: rgb(192, 192, 192);");
-    label->setGeometry(entry.column * (kWidth - kLabelWidth) / 2, entry.row * (kHeight - kLabelHeight) / 2, kLabelWidth,
-                       kLabelHeight);
+    // At the edge or corner its step points to.
+    label->setGeometry((entry.dx + 1) * (kWidth - kLabelWidth) / 2, (entry.dy + 1) * (kHeight - kLabelHeight) / 2,
+                       kLabelWidth, kLabelHeight);
     labels_[k] = label;
   }
   marker_ = new QWidget(this);

@@ -90,9 +90,9 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
                                       [](Studio& s) { s.disableContextRules(); });
   Type(apply, 9.75, false);
   Type(disable, 9.75, false);
-  p->AddLine("Line1", {4320, 120, 15, 9735}, "1px dotted black");
-  p->AddLine("Line2", {5640, 120, 15, 9735}, "1px dotted black");
-  p->AddLine("Line3", {600, 7440, 3720, 15}, "1px dotted black");
+  p->AddLine("Line1", {4320, 120, 15, 9735}, QColor(0, 0, 0), true);
+  p->AddLine("Line2", {5640, 120, 15, 9735}, QColor(0, 0, 0), true);
+  p->AddLine("Line3", {600, 7440, 3720, 15}, QColor(0, 0, 0), true);
   return p;
 }
 

@@ -47,18 +47,20 @@ Palette* MakeDisplayPalette(double dpi, Actor act) {
       kInactiveBorder);
   p->AddButton("Command1", "CLEAR", {1680, 1080, 480, 900}, "clears the canvas and the windows",
                [](Studio& s) { s.pressClear(); });
-  for (auto [name, caption, left] : {std::tuple{"Text1", "FROM", 120}, {"Text3", "TO", 1436}}) {
-    QLineEdit* label = p->AddText(name, {2430, left, 285, 488}, "caption", [caption](const Studio&) { return caption; });
+  // Each caption ends where its box begins.
+  for (auto [name, caption, left, width] : {std::tuple{"Text1", "FROM", 120, 488}, {"Text3", "TO", 1436, 244}}) {
+    QLineEdit* label = p->AddText(name, {2430, left, 285, width}, "caption", [caption](const Studio&) { return caption; });
     label->setFrame(false);
     label->setStyleSheet("background: rgb(192, 192, 192); padding: 0px;");
     p->FitText(label);
   }
-  p->AddText(
+  // Wide enough for the longest count a string can reach, in smaller type where need be.
+  p->FitText(p->AddText(
       "Text2", {2400, 608, 285, 700}, "the first object number drawn",
-      [](const Studio& s) { return s.display.Text2; }, [](Studio& s) -> std::string& { return s.display.Text2; });
-  p->AddText(
-      "Text4", {2400, 1680, 285, 700}, "the last object number drawn",
-      [](const Studio& s) { return s.display.Text4; }, [](Studio& s) -> std::string& { return s.display.Text4; });
+      [](const Studio& s) { return s.display.Text2; }, [](Studio& s) -> std::string& { return s.display.Text2; }));
+  p->FitText(p->AddText(
+      "Text4", {2400, 1680, 285, 880}, "the last object number drawn",
+      [](const Studio& s) { return s.display.Text4; }, [](Studio& s) -> std::string& { return s.display.Text4; }));
   return p;
 }
 

@@ -120,25 +120,25 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
              [](const Studio&) { return std::string("Takes any rule number (0-7) \nof a or b."); });
   p->AddOption(
       "optionwa", "a", {3780, 10320, 300, 600}, "w takes a rule of a", [](const Studio& s) { return s.grammar.optionwa; },
-      [](Studio& s) { s.grammar.optionwa = true, s.grammar.optionwb = false; });
+      [](Studio& s) { s.chooseFreeSymbolRules('a'); });
   p->AddOption(
       "optionwb", "b", {3780, 10920, 300, 600}, "w takes a rule of b", [](const Studio& s) { return s.grammar.optionwb; },
-      [](Studio& s) { s.grammar.optionwb = true, s.grammar.optionwa = false; });
+      [](Studio& s) { s.chooseFreeSymbolRules('b'); });
   p->AddCaption("Label21", "rule number:", {4140, 10320, 285, 1200});
   Field(p, "wnumber", {4140, 11520, 285, 600}, "the rule number w takes", &GrammarWindow::wnumber);
 
   // Notes.
-  p->AddCaption("Label44", "Interactive symbol \"i\"", {3000, 12960, 240, 2250});
-  p->AddArea("Note2", {3240, 12960, 960, 2250}, "note", [](const Studio&) {
+  p->AddCaption("Label44", "Interactive symbol \"i\"", {3000, 12960, 240, 2160});
+  p->AddArea("Note2", {3240, 12960, 960, 2160}, "note", [](const Studio&) {
     return std::string(
         "Use this symbol to set the\nrule interactively in the\ndesign window text field.\nPress input to apply the rule.");
   });
-  p->AddCaption("Label35", "Fixed \"double\" rule \"g\"", {4320, 12960, 240, 2250});
-  p->AddArea("Note3", {4560, 12960, 720, 2250}, "note", [](const Studio&) {
+  p->AddCaption("Label35", "Fixed \"double\" rule \"g\"", {4320, 12960, 240, 2160});
+  p->AddArea("Note3", {4560, 12960, 720, 2160}, "note", [](const Studio&) {
     return std::string("\"g\" always doubles itself.\n          g --> gg\nThis rule is automathic.");
   });
-  p->AddCaption("Label43", "LSystem symbol s", {5400, 12960, 240, 2250});
-  p->AddArea("Note4", {5640, 12960, 720, 2250}, "note", [](const Studio&) {
+  p->AddCaption("Label43", "LSystem symbol s", {5400, 12960, 240, 2160});
+  p->AddArea("Note4", {5640, 12960, 720, 2160}, "note", [](const Studio&) {
     return std::string("\"s\" holds a LSystem.\nTakes actual params.\nUse FIle to fill \"s\".");
   });
   p->AddButton("Command4", "Options", {6960, 12960, 615, 1815}, "opens the options window",

@@ -28,15 +28,15 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
       [](const Studio& s) { return s.options.ZCheckEnabled; });
   auto affect = [](const Studio& s) { return s.options.AffectBoxesEnabled; };
   p->AddCheck(
-      "CheckASize", "   Affect Size", {120, 5760, 300, 2400}, "the image changes the objects' size",
+      "CheckASize", "   Affect Size", {120, 3480, 300, 2400}, "the image changes the objects' size",
       [](Studio& s) -> bool& { return s.options.CheckASize; }, {}, affect);
   p->AddCheck(
-      "CheckAZB", "   Affect ZBuffer", {420, 5760, 300, 2400}, "the image changes the objects' height",
+      "CheckAZB", "   Affect ZBuffer", {420, 3480, 300, 2400}, "the image changes the objects' height",
       [](Studio& s) -> bool& { return s.options.CheckAZB; }, {}, affect);
   p->AddCheck(
-      "CheckARGB", "   Affect RGB", {720, 5760, 300, 2400}, "the image changes the objects' colour",
+      "CheckARGB", "   Affect RGB", {720, 3480, 300, 2400}, "the image changes the objects' colour",
       [](Studio& s) -> bool& { return s.options.CheckARGB; }, {}, affect);
-  p->AddLine("Line1", {1140, 120, 15, 10000}, "1px solid gray");
+  p->AddLine("Line1", {1140, 120, 15, 10000}, QColor(128, 128, 128));
 
   for (auto [name, top, label, labelName, description, field] :
        {std::tuple{"Text3", 1320, "Object for symbol \"p\" ", "Label1", "the object of p", &OptionsWindow::Text3},
@@ -52,10 +52,10 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
                                                               {"Label4", "11-15cube    16-20 ladders  ", 1620},
                                                               {"Label5", "21-23 custom ", 1920}};
   for (auto [name, text, top] : legend) {
-    QLabel* l = p->AddCaption(name, text, {top, 5760, 300, 2400});
+    QLabel* l = p->AddCaption(name, text, {top, 3000, 300, 2400});
     l->setStyleSheet("background: rgb(192, 192, 192);");
   }
-  p->AddLine("Line2", {2580, 120, 15, 10000}, "1px solid gray");
+  p->AddLine("Line2", {2580, 120, 15, 10000}, QColor(128, 128, 128));
 
   p->AddCheck(
       "Check2", "          Auto angle inc/decrease", {2760, 240, 300, 3600}, "the angle changes at every branch",
@@ -85,7 +85,7 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
         },
         kInactiveBorder);
   }
-  p->AddLine("Line3", {3660, 120, 15, 10000}, "1px solid gray");
+  p->AddLine("Line3", {3660, 120, 15, 10000}, QColor(128, 128, 128));
 
   QLineEdit* chance = Field(p, "Text4", {3960, 240, 300, 600}, "the chance of the stochastic rules", &OptionsWindow::Text4);
   chance->setEnabled(false);
@@ -96,8 +96,8 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
   p->AddCaption("Label8", "Random angle value for symbol \"@\" ", {4680, 960, 300, 3600});
   Field(p, "SmallSizeText", {5040, 240, 300, 600}, "the step of f", &OptionsWindow::SmallSizeText);
   p->AddCaption("Label9", "Special value for space symbol \"f\"", {5040, 960, 300, 3600});
-  p->AddLine("Line4", {5520, 120, 15, 10000}, "1px solid gray");
-  p->AddLine("Line5", {120, 5160, 5400, 15}, "1px solid gray");
+  p->AddLine("Line4", {5520, 120, 15, 10000}, QColor(128, 128, 128));
+  p->AddLine("Line5", {120, 5160, 5400, 15}, QColor(128, 128, 128));
 
   // The star rules (left column) and the empty context symbols (right column): a field and
   // its caption 1320 units to its right.
@@ -114,7 +114,7 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
     Field(p, name, {top, left, 300, 1200}, label, field);
     p->AddCaption(labelName, label, {top, left + 1320, 300, 3480});
   }
-  p->AddLine("Line6", {7800, 120, 15, 10000}, "1px solid gray");
+  p->AddLine("Line6", {7800, 120, 15, 10000}, QColor(128, 128, 128));
   p->AddButton("Command1", "Submit and close", {7920, 4440, 375, 1815}, "stores the options and closes",
                [](Studio& s) { (void)s.submitOptions(); });
   return p;

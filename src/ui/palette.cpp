@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
 #include <QTextCursor>
 #include <algorithm>
 #include <climits>
@@ -114,6 +116,9 @@ QListWidget* Palette::AddList(const char* name, Place at, const char* descriptio
   auto* w = new QListWidget(this);
   Put(w, name, at, description);
   w->setAccessibleName(name);
+  // A long name is shown whole: the list scrolls sideways, and its tip shows it too.
+  w->setTextElideMode(Qt::ElideNone);
+  w->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(w, &QListWidget::itemClicked, this, [this, w, clicked](QListWidgetItem* item) {
     const int row = w->row(item);
     act_([clicked, row](Studio& s) { clicked(s, row); });
@@ -127,6 +132,7 @@ QListWidget* Palette::AddList(const char* name, Place at, const char* descriptio
     if (now != shown) {
       w->clear();
       w->addItems(shown);
+      for (int i = 0; i < w->count(); ++i) w->item(i)->setToolTip(w->item(i)->text());
     }
     const int row = selected(s);
     if (w->currentRow() != row) w->setCurrentRow(row);
@@ -249,11 +255,42 @@ QLabel* Palette::AddCaption(const char* name, const char* text, Place at, const 
   return AddLabel(name, at, description, [text](const Studio&) { return std::string(text); });
 }
 
-QFrame* Palette::AddLine(const char* name, Place at, const char* pen) {
-  auto* w = new QFrame(this);
+namespace {
+// A line painted pixel by pixel: a style-sheet border on a one-pixel-wide frame draws nothing
+// on some styles.
+class LineWidget : public QWidget {
+ public:
+  LineWidget(QColor colour, bool dotted, QWidget* parent) : QWidget(parent), colour_(colour), dotted_(dotted) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const bool vertical = height() > width();
+    const int length = vertical ? height() : width();
+    for (int k = 0; k < length; k += dotted_ ? 2 : 1) {
+      if (vertical) {
+        painter.fillRect(0, k, 1, 1, colour_);
+      } else {
+        painter.fillRect(k, 0, 1, 1, colour_);
+      }
+    }
+  }
+
+ private:
+  QColor colour_;
+  bool dotted_;
+};
+}  // namespace
+
+QWidget* Palette::AddLine(const char* name, Place at, QColor colour, bool dotted) {
+  auto* w = new LineWidget(colour, dotted, this);
   Put(w, name, at, "a separating line");
+  // At least one pixel across, whatever the screen's resolution.
+  if (w->width() < 1) w->resize(1, w->height());
+  if (w->height() < 1) w->resize(w->width(), 1);
   w->setAccessibleName(name);
-  w->setStyleSheet(QString(at.height > at.width ? "border-left: %1;" : "border-top: %1;").arg(pen));
   return w;
 }
 
@@ -276,13 +313,35 @@ QFont FittingFont(const QFont& base, const QString& text, int width) {
 }
 }  // namespace
 
-void Palette::FitText(QLabel* w) {
+QLabel* Palette::FitText(QLabel* w) {
   refreshers_.push_back([this, w](const Studio&) { w->setFont(FittingFont(font(), w->text(), w->width())); });
+  return w;
 }
 
-void Palette::FitText(QLineEdit* w) {
-  // The room inside the box's frame and text margins.
-  refreshers_.push_back([this, w](const Studio&) { w->setFont(FittingFont(font(), w->text(), w->width() - 6)); });
+QLineEdit* Palette::FitText(QLineEdit* w) {
+  // The room inside the box's frame and its text margins of two pixels a side.
+  refreshers_.push_back([this, w](const Studio&) {
+    const int frame = w->hasFrame() ? 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
+    w->setFont(FittingFont(font(), w->text(), w->width() - frame - 4));
+  });
+  return w;
+}
+
+QPushButton* Palette::FitText(QPushButton* w) {
+  // The room inside the button's bevel, with a few pixels of air on each side.
+  refreshers_.push_back([this, w](const Studio&) { w->setFont(FittingFont(font(), w->text(), w->width() - 12)); });
+  return w;
+}
+
+void Palette::FitTextTogether(std::vector<QLabel*> labels) {
+  refreshers_.push_back([this, labels](const Studio&) {
+    QFont common = font();
+    for (QLabel* w : labels) {
+      const QFont fitting = FittingFont(font(), w->text(), w->width());
+      if (fitting.pointSizeF() < common.pointSizeF()) common = fitting;
+    }
+    for (QLabel* w : labels) w->setFont(common);
+  });
 }
 
 void Palette::ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown) {

@@ -4,6 +4,7 @@
 // Act, which refreshes every window afterwards; typed text is copied into the struct as it is.
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -66,16 +67,20 @@ class Palette : public QWidget {
                         std::function<void(Studio&)> clicked);
   // A label with a fixed text.
   QLabel* AddCaption(const char* name, const char* text, Place at, const char* description = "caption");
-  // A separating line, horizontal or vertical by its place, drawn with pen ("1px solid gray").
-  QFrame* AddLine(const char* name, Place at, const char* pen);
+  // A separating line one pixel wide along its place (vertical where the place is taller than
+  // wide), solid or dotted in colour.
+  QWidget* AddLine(const char* name, Place at, QColor colour, bool dotted = false);
   // A plain shape drawn by its style sheet (a marker); no text.
   QLabel* AddShape(const char* name, Place at, const char* description, const char* style);
   // Hides or shows w as shown(studio) says.
   void ShowWhen(QWidget* w, std::function<bool(const Studio&)> shown);
   // Keeps the one-line text of a label or box within its place: where the desktop's type is
   // wider than the place allows, the type is made smaller (down to 6 points) rather than cut.
-  void FitText(QLabel* w);
-  void FitText(QLineEdit* w);
+  QLabel* FitText(QLabel* w);
+  QLineEdit* FitText(QLineEdit* w);
+  QPushButton* FitText(QPushButton* w);
+  // The same for labels side by side, in one type: the one that needs the smallest decides.
+  void FitTextTogether(std::vector<QLabel*> labels);
   // Gives w the style sheet style while on(studio) holds, and none otherwise.
   void StyleWhen(QWidget* w, std::function<bool(const Studio&)> on, const char* style);
   // Enables w as enabled(studio) says.

@@ -223,6 +223,54 @@ TEST_F(Images, TheCanvasIsExportedByItsNamesFormat) {
   EXPECT_FALSE(std::filesystem::exists(f.dir / "c.jpg"));
 }
 
+// The canvas PNG as ImageMagick reads it, pixel for pixel: a fault shared by the program's
+// own encoder and decoder (a swapped channel, a wrong row filter) cannot hide here.
+TEST_F(Images, ImageMagickReadsTheCanvasPngAsTheCanvasShowsIt) {
+  if (std::system("command -v stream >/dev/null 2>&1") != 0) {
+    if (std::getenv("VELTRIN_REQUIRE_READERS")) FAIL() << "ImageMagick's stream is missing";
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  s.surface.DrawLine(10, 10, 100, 50, Rgb{255, 0, 0});
+  s.surface.DrawLine(400, 600, 20, 300, Rgb{0, 200, 30});
+  s.surface.SetPixel(839, 679, Rgb{1, 2, 250});
+  ASSERT_TRUE(s.exportCanvas(f.dir / "c.png").ok());
+  const std::string command = "stream -map rgb -storage-type char " + (f.dir / "c.png").string() + " " +
+                              (f.dir / "c.rgb").string() + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string rgb = ReadFile(f.dir / "c.rgb");
+  const Raster& canvas = s.surface.Visible();
+  ASSERT_EQ(rgb.size(), size_t{3} * canvas.width() * canvas.height());
+  size_t wrong = 0;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const size_t at = 3 * (static_cast<size_t>(y) * canvas.width() + x);
+      const Rgb read{static_cast<uint8_t>(rgb[at]), static_cast<uint8_t>(rgb[at + 1]), static_cast<uint8_t>(rgb[at + 2])};
+      if (!(read == canvas.at(x, y)) && wrong++ == 0) ADD_FAILURE() << "first difference at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+// The Save Image window knows a picture by its extension in any case, and only by a real one.
+TEST_F(Images, SaveImageTakesTheFormatFromTheExtensionInAnyCase) {
+  s.openSaveImage();
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"a.Png", "\x89PNG"}, {"b.BMP", "BM"}, {"c.bmp", "BM"}, {"d.pNG", "\x89PNG"}, {"expng", nullptr},
+      {"fxbmp", nullptr},   {"g.png.txt", nullptr},
+  };
+  for (const auto& [name, magic] : cases) {
+    s.saveImage.Text1 = (f.dir / name).string();
+    const Status saved = s.saveOutputBmp();
+    EXPECT_EQ(saved.ok(), magic != nullptr) << name;
+    if (magic) {
+      EXPECT_EQ(ReadFile(f.dir / name).rfind(magic, 0), 0u) << name;
+    } else {
+      EXPECT_EQ(s.messages.LastLine(), " Wrong name or extension...") << name;
+      EXPECT_FALSE(std::filesystem::exists(f.dir / name)) << name;
+    }
+  }
+}
+
 TEST_F(Images, LoadWindowListsFoldersAndImageFiles) {
   WriteFile(f.dir / "b.TGA", "x");
   WriteFile(f.dir / "a.bmp", "x");

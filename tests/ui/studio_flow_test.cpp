@@ -49,16 +49,15 @@ TEST_F(Flow, HelpTopicsShowTheirTextAndCloseGivesTheWindowsBack) {
       {"MW", "Help: Warnings", ""},
   };
   QMdiSubWindow* help = window.Child("FAyuda");
-  QLabel* text = Find<QLabel>("FAyuda", "HelpText");
+  auto* text = Find<QPlainTextEdit>("FAyuda", "HelpText");
   for (const auto& [item, caption, start] : topics) {
     window.MenuItem(item)->trigger();
     EXPECT_TRUE(help->isVisible()) << item;
     EXPECT_EQ(help->windowTitle().toStdString(), caption);
     std::string lines;
     for (const std::string& line : s.help.Lines) lines += line + "\n";
-    EXPECT_EQ(text->text().toStdString(), lines) << item;
-    EXPECT_EQ(text->accessibleName(), text->text()) << item;
-    EXPECT_TRUE(text->text().startsWith(start)) << item;
+    EXPECT_EQ(text->toPlainText().toStdString(), lines) << item;
+    EXPECT_TRUE(text->toPlainText().startsWith(start)) << item;
     for (const char* name : {"FCanvas", "FControls", "FDisplay", "FDesign", "FEjemplos", "FProgress"})
       EXPECT_FALSE(window.Child(name)->isEnabled()) << item << " " << name;
   }
