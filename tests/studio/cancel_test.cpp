@@ -87,6 +87,28 @@ TEST_F(Cancel, ACancelAtAnyCheckLeavesEverythingAsItWas) {
   EXPECT_NE(File(s.home.Root() / "PruebaSTL.STL"), stl);
 }
 
+// A short design's string fits the canvas's information box: a cancel, in the rewriting or in
+// the walk, leaves the box with the string it showed before the press.
+TEST_F(Cancel, ACancelledShortDesignLeavesTheInformationBox) {
+  s.grammar.TextAxioma = "a";
+  ASSERT_TRUE(s.launchSystem().ok());
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  const std::string shown = s.canvas.Text1;
+  ASSERT_EQ(shown, "a");
+  for (auto& rule : s.grammar.TextA) rule = "ab";
+  ASSERT_TRUE(s.launchSystem().ok());
+  s.setIterationsBar(2);
+  for (int allowed = 0; allowed < 3; ++allowed) {  // two passes, then the walk's first check
+    CancelAfter cancel(allowed);
+    s.watcher = &cancel;
+    EXPECT_FALSE(s.pressDeterministic().ok()) << allowed;
+    s.watcher = nullptr;
+    EXPECT_EQ(s.canvas.Text1, shown) << allowed;
+  }
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  EXPECT_EQ(s.canvas.Text1, "abb");
+}
+
 TEST_F(Cancel, ALongPassStopsBetweenBlocksOfSymbols) {
   // Eight a for every a, eight passes: the last pass reads 8^7 symbols and asks again after
   // every block of 2^20 of them, so a cancel need not wait for the pass to end.

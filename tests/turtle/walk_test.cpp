@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "common/number_text.h"
 #include "support/test_support.h"
@@ -165,6 +166,24 @@ TEST_F(Walk, InteractiveSymbolWaitsForInputAndWalksAgain) {
   EXPECT_EQ(Positions().size(), 4u);
   EXPECT_EQ(s.cells[3].x, 200);
   EXPECT_EQ(s.messages.Beeps(), 1);
+}
+
+// The answer takes the place of every i of the string, wherever it stands.
+TEST_F(Walk, TheAnswerReplacesEveryI) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> cases = {
+      {"aiai", "b", "abab"},
+      {"iaa", "bb", "bbaa"},
+      {"aii", "F", "aFF"},
+      {"ai[i]ia", "b", "ab[b]ba"},
+  };
+  for (const auto& [axiom, answer, expected] : cases) {
+    ASSERT_TRUE(Run(axiom).ok()) << axiom;
+    ASSERT_TRUE(s.Waiting()) << axiom;
+    s.design.Text1 = answer;
+    ASSERT_TRUE(s.pressInput().ok()) << axiom;
+    EXPECT_FALSE(s.Waiting()) << axiom;
+    EXPECT_EQ(s.state.SystemString, expected) << axiom;
+  }
 }
 
 TEST_F(Walk, InteractiveSymbolWithoutAnswerStopsCleanly) {
