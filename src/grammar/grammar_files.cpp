@@ -1,6 +1,7 @@
 #include "grammar/grammar_files.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "common/number_text.h"
 
@@ -10,6 +11,33 @@ namespace {
 
 bool HasLineBreak(const std::string& s) {
   return s.find_first_of("\r\n") != std::string::npos;
+}
+
+// Whether a line holds a number and nothing else: blanks, an optional sign, digits with an
+// optional "." and exponent, blanks. A number beyond the range of a double is a number too
+// (it reads as 0, as everywhere), so any number the program printed loads again.
+bool IsNumberLine(std::string_view line) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t i = 0;
+  while (i < line.size() && blank(line[i])) ++i;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < line.size() && digit(line[i])) ++i, ++digits;
+  if (i < line.size() && line[i] == '.') {
+    ++i;
+    while (i < line.size() && digit(line[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < line.size() && (line[i] == 'e' || line[i] == 'E')) {
+    ++i;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+    size_t exponent = 0;
+    while (i < line.size() && digit(line[i])) ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  while (i < line.size() && blank(line[i])) ++i;
+  return i == line.size();
 }
 
 // The grammar file's layout, line by line, for saving and loading alike: a visitor is handed
@@ -99,8 +127,8 @@ class LineReader {
   void Number(double& v, const char* what) {
     const std::string* line = Next();
     if (!line) return;
-    if (auto n = ExactNumber(*line); n && std::isfinite(*n)) {
-      v = *n;
+    if (IsNumberLine(*line)) {
+      v = LeadingNumber(*line);
     } else {
       Wrong(*line, std::string("a number (") + what + ")");
     }

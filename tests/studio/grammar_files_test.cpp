@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -186,6 +188,18 @@ TEST_F(GrammarFiles, FilesOfAnotherKindAreRefusedAtTheirFirstWrongLine) {
   ASSERT_TRUE(Load("padded.cad").ok()) << s.messages.Text();
   EXPECT_EQ(s.state.Size, 37);
   EXPECT_EQ(s.state.Angle, 45);
+}
+
+// Whatever number the program prints into a grammar file, it reads back as a number.
+TEST_F(GrammarFiles, ExtremeNumbersTheStudioSavesLoadAgain) {
+  for (double v : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                   std::numeric_limits<double>::denorm_min(), -1e-300, 123456789012345678.0}) {
+    s.state.FixedAngle = v;
+    s.state.RandomAngle = -v;
+    ASSERT_TRUE(Save("extreme.cad").ok());
+    Status loaded = Load("extreme.cad");
+    EXPECT_TRUE(loaded.ok()) << v << ": " << loaded.error();
+  }
 }
 
 TEST_F(GrammarFiles, EveryExampleGrammarLoads) {
