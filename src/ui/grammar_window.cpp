@@ -2,9 +2,14 @@
 // macro and the random functions, the sub-systems and grammar files, the output switches, the
 // help strip and the scratch pad. Places are top, left, height, width in layout units.
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMessageBox>
+#include <QTimer>
 #include <string>
 
 #include "studio/grammar_help.h"
+#include "ui/bytes.h"
 #include "ui/palettes.h"
 
 namespace veltrin::ui {
@@ -24,10 +29,64 @@ void Field(Palette* p, const char* name, Place at, const char* description, std:
       [field](Studio& s) -> std::string& { return s.grammar.*field; });
 }
 
+// Asks whether "Save grammar" may replace a file: a Yes/No box, or a test's answer.
+class ReplaceQuestion : public QObject {
+ public:
+  explicit ReplaceQuestion(QWidget* window) : QObject(window), window_(window) { setObjectName(kName); }
+  static constexpr const char* kName = "GrammarReplaceQuestion";
+  std::function<bool(const QString&)> answer;
+
+  bool Ask(const std::string& question) const {
+    const QString text = FromBytes(question);
+    if (answer) return answer(text);
+    return QMessageBox::question(window_, "Save grammar", text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+// The file lists follow the Grammars folder: a file added, renamed or removed by another
+// program shows in them at once, with the chosen name kept while it is there.
+void FollowGrammarsFolder(Palette* p, const Actor& act) {
+  auto* watcher = new QFileSystemWatcher(p);
+  auto* settle = new QTimer(p);  // a burst of changes (a file written and renamed) rereads once
+  settle->setSingleShot(true);
+  auto reread = [watcher, settle, act] {
+    bool done = false;
+    QString folder;
+    act([&](Studio& s) {
+      s.refreshFileLists();
+      folder = QString::fromStdString(s.home.Grammars().string());
+      done = true;
+    });
+    if (!done) {
+      settle->start(100);  // another action was under way: reread once it has ended
+      return;
+    }
+    if (!QFileInfo(folder).isDir()) {
+      settle->start(1000);  // the folder is gone: look again until it is back
+    } else if (!watcher->directories().contains(folder)) {
+      watcher->addPath(folder);
+    }
+  };
+  QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, settle, [settle] { settle->start(100); });
+  QObject::connect(settle, &QTimer::timeout, p, reread);
+  QTimer::singleShot(0, p, reread);  // once the frame is built
+}
+
 }  // namespace
 
+void AnswerGrammarQuestionsWith(QWidget* window, std::function<bool(const QString& question)> answer) {
+  auto* asker = dynamic_cast<ReplaceQuestion*>(window->findChild<QObject*>(ReplaceQuestion::kName));
+  if (asker) asker->answer = std::move(answer);
+}
+
 Palette* MakeGrammarWindow(double dpi, Actor act) {
-  auto* p = new Palette("FGrammar", dpi, std::move(act));
+  auto* p = new Palette("FGrammar", dpi, act);
+  FollowGrammarsFolder(p, act);
+  auto* replace = new ReplaceQuestion(p);
 
   // The help strip: the labels print their lines into the help box below them.
   p->AddCaption("Label11", "Press for help  -->", {285, 240, 240, 1800});
@@ -78,7 +137,11 @@ Palette* MakeGrammarWindow(double dpi, Actor act) {
       [](Studio& s, int row) { s.clickFile1(row); });
   Field(p, "Text11", {1920, 12960, 240, 1815}, "the grammar file name", &GrammarWindow::Text11);
   p->AddButton("Command25", "Save grammar", {2160, 12960, 240, 1815}, "saves the grammar under that name",
-               [](Studio& s) { (void)s.saveGrammar(); });
+               [replace](Studio& s) {
+                 (void)s.saveGrammar();
+                 if (!s.grammar.ReplaceQuestion.empty())
+                   (void)s.answerReplaceGrammar(replace->Ask(s.grammar.ReplaceQuestion));
+               });
   p->AddButton("Command24", "Load grammar", {2400, 12960, 330, 1815}, "loads the chosen grammar file",
                [](Studio& s) { (void)s.loadGrammar(); });
 

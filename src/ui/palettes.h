@@ -20,4 +20,9 @@ Palette* MakeSaveImageWindow(double dpi, Actor act);
 Palette* MakeNodeToolsPalette(double dpi, Actor act);
 Palette* MakeDataWindow(double dpi, Actor act);
 
+// Before "Save grammar" replaces a file the Grammar window asks, in a Yes/No box; a test
+// answers instead through answer (true is Yes; an empty function brings the box back).
+// window is the Grammar window or a widget that holds it.
+void AnswerGrammarQuestionsWith(QWidget* window, std::function<bool(const QString& question)> answer);
+
 }  // namespace veltrin::ui
