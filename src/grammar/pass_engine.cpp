@@ -346,26 +346,34 @@ Outcome Plan(const std::string& in, const Table& t, RandomHooks& hooks, size_t l
 
 namespace {
 
-// Sizes a string for n bytes. A large one asks the kernel for huge pages first: a string of a
-// hundred million symbols otherwise costs some 25000 page faults, more than writing it.
+// Sizes a string for n bytes, keeping its memory when it is large enough. A large new one asks
+// the kernel for huge pages first: a string of a hundred million symbols otherwise costs some
+// 25000 page faults, more than writing it.
 void SizeOutput(std::string& out, size_t n) {
-  out.reserve(n);
+  if (out.capacity() < n) {
+    std::string().swap(out);  // nothing of the old content is wanted: no copy into the new block
+    out.reserve(n);
 #ifdef __linux__
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (n >= 4 * kHuge) {
-    auto begin = (reinterpret_cast<uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
-    auto end = (reinterpret_cast<uintptr_t>(out.data()) + n) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    if (n >= 4 * kHuge) {
+      auto begin = (reinterpret_cast<uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
+      auto end = (reinterpret_cast<uintptr_t>(out.data()) + n) & ~(kHuge - 1);
+      if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
 #endif
+  }
   out.resize(n);
 }
 
 }  // namespace
 
-std::optional<std::string> Write(const std::string& in, const Table& t, const Outcome& o, const std::string& lastR,
-                                 const std::string& lastS, const PassWatch& watch) {
-  std::string out;
+std::string& SpareOutput() {
+  thread_local std::string spare;
+  return spare;
+}
+
+bool WriteInto(std::string& out, const std::string& in, const Table& t, const Outcome& o, const std::string& lastR,
+               const std::string& lastS, const PassWatch& watch) {
   SizeOutput(out, o.length + Table::kPad);
   const char* arena = t.arena();
   Writer writer(t, o, out.data(), lastR, lastS, arena);
@@ -379,8 +387,15 @@ std::optional<std::string> Write(const std::string& in, const Table& t, const Ou
   } else {
     done = WriteLoop<0>(in, t, writer, arena, watch);
   }
-  if (!done) return std::nullopt;
+  if (!done) return false;
   out.resize(o.length);
+  return true;
+}
+
+std::optional<std::string> Write(const std::string& in, const Table& t, const Outcome& o, const std::string& lastR,
+                                 const std::string& lastS, const PassWatch& watch) {
+  std::string out;
+  if (!WriteInto(out, in, t, o, lastR, lastS, watch)) return std::nullopt;
   return out;
 }
 

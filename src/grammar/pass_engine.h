@@ -136,5 +136,15 @@ Outcome Plan(const std::string& in, const Table& table, RandomHooks& hooks, size
 // watch asked to stop.
 std::optional<std::string> Write(const std::string& in, const Table& table, const Outcome& outcome,
                                  const std::string& lastR, const std::string& lastS, const PassWatch& watch = {});
+// The same into out, whose memory is used again when it is large enough (its pages are then
+// already mapped: a fresh block costs the kernel a zeroed page for every 4 KB). False, with
+// out's content undefined, when the watch asked to stop.
+bool WriteInto(std::string& out, const std::string& in, const Table& table, const Outcome& outcome,
+               const std::string& lastR, const std::string& lastS, const PassWatch& watch = {});
+
+// A string of this thread kept from pass to pass and from press to press for the next output:
+// the rewriter writes a pass into it and swaps it with the pass's input, which becomes the
+// spare of the next pass.
+std::string& SpareOutput();
 
 }  // namespace veltrin::pass

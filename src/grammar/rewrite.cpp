@@ -131,13 +131,13 @@ bool Rewriter::RunTable(std::string& text, bool& hasFunctions, const pass::Table
     strip_.PrintLine(LimitMessage(pass));
     return false;
   }
-  std::optional<std::string> out = pass::Write(text, table, o, lastR, lastS, watch);
-  if (!out) {
+  std::string& out = pass::SpareOutput();
+  if (!pass::WriteInto(out, text, table, o, lastR, lastS, watch)) {
     cancelled_ = true;
     return false;
   }
   if (o.lastContext >= 0) SayLastContext(text, static_cast<size_t>(o.lastContext), pass);
-  text = std::move(*out);
+  text.swap(out);  // the input's memory takes the next pass's output
   hasFunctions = o.hasFunction;
   return true;
 }

@@ -53,8 +53,9 @@ void Studio::copyFirstStochasticDown() {
 void Studio::setStochasticRules(char symbol) {
   SymbolRules& rules = symbol == 'b' ? state.RulesB : state.RulesA;
   std::copy(ruleEditor.Stochastic.begin(), ruleEditor.Stochastic.end(), rules.StochasticRule.begin());
-  ruleEditor.Visible = false;
+  grammar.Enabled = true;
   bringBack(grammar);
+  ruleEditor.Visible = false;
 }
 
 void Studio::openContextEditor(int step) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "grammar/pass_engine.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -200,6 +201,43 @@ TEST_F(Rewriting, SameStartGivesTheSameStrings) {
   state = clean;
   auto second = Make().Preprocess("RSWRS");
   EXPECT_EQ(*first, *second);
+}
+
+// A pass writes into memory kept from earlier passes and presses. Whatever that memory held,
+// and however large it is, the strings are those of a press that starts with none.
+TEST_F(Rewriting, KeptPassMemoryChangesNoString) {
+  RandomSource pick(77);
+  const std::string alphabet = "aaabb[]+-=~gFfhABMRSWxy)";
+  auto text = [&](int most) {
+    std::string t;
+    for (int n = pick.NextIndex(most + 1); n > 0; --n) t += alphabet[static_cast<size_t>(pick.NextIndex(static_cast<int>(alphabet.size())))];
+    return t;
+  };
+  const ExpansionMode modes[] = {ExpansionMode::Deterministic, ExpansionMode::Stochastic, ExpansionMode::Context};
+  for (int trial = 0; trial < 150; ++trial) {
+    DesignState design;
+    for (auto& rule : design.RulesA.StandardRule) rule = text(6);
+    for (auto& rule : design.RulesB.StandardRule) rule = text(4);
+    for (auto& rule : design.RulesA.StochasticRule) rule = text(5);
+    design.RulesA.ContextEnabled[1] = true;
+    design.RulesA.ContextRules[1][0] = {"F", "*", text(4)};
+    design.MacroText = text(3);
+    const std::string axiom = text(8);
+    const int passes = pick.NextIndex(6);
+    const ExpansionMode mode = modes[pick.NextIndex(3)];
+    auto press = [&](std::string spare) {
+      pass::SpareOutput() = std::move(spare);
+      state = design;
+      random = RandomSource(static_cast<uint64_t>(trial));
+      return Expand(axiom, passes, mode);
+    };
+    const std::string fresh = press({});
+    std::string large(static_cast<size_t>(pick.NextIndex(200000)), 'Q');
+    large.reserve(large.size() + static_cast<size_t>(pick.NextIndex(1000)));
+    EXPECT_EQ(press(std::move(large)), fresh) << "trial " << trial;
+    EXPECT_EQ(press(std::string(5, 'Q')), fresh) << "trial " << trial;
+  }
+  pass::SpareOutput() = std::string();
 }
 
 TEST_F(Rewriting, StochasticChoosesPerOccurrence) {
