@@ -58,13 +58,10 @@ CanvasWindow::CanvasWindow(double dpi, std::function<void(int, bool)> released, 
   marker_->setAutoFillBackground(true);
   marker_->setStyleSheet("background: rgb(255, 0, 0);");
   marker_->resize(8, 8);
-  info_ = new QPlainTextEdit(this);
+  info_ = new StringStrip(this);
   info_->setObjectName("Text1");
   info_->setAccessibleName("Text1");
   info_->setAccessibleDescription("the canvas's information box: the last expanded string");
-  info_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  info_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QFont font = info_->font();
   font.setPointSize(12);
   info_->setFont(font);
@@ -81,8 +78,10 @@ void CanvasWindow::Show(const Studio& studio) {
     update();
   }
   marker_->move(studio.canvas.MarkerLeft, studio.canvas.MarkerTop);
-  const QString text = FromBytes(studio.canvas.Text1);
-  if (info_->toPlainText() != text) info_->setPlainText(text);
+  if (studio.canvas.Revision != shownInfo_) {
+    shownInfo_ = studio.canvas.Revision;
+    info_->SetText(studio.canvas.Text1);
+  }
   info_->setVisible(studio.canvas.InfoVisible);
 }
 

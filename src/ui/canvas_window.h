@@ -4,12 +4,12 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "studio/studio.h"
+#include "ui/string_strip.h"
 
 namespace veltrin::ui {
 
@@ -23,7 +23,7 @@ class CanvasWindow : public QWidget {
   void Show(const Studio& studio);
   QLabel* label(int k) const { return labels_[static_cast<size_t>(k - 1)]; }
   QWidget* marker() const { return marker_; }
-  QPlainTextEdit* infoBox() const { return info_; }
+  StringStrip* infoBox() const { return info_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,9 +31,10 @@ class CanvasWindow : public QWidget {
  private:
   QImage image_;  // wraps the surface's pixels; no copy
   uint64_t shownSurface_ = ~uint64_t{0};
+  uint64_t shownInfo_ = ~uint64_t{0};
   std::array<QLabel*, 8> labels_{};
   QWidget* marker_ = nullptr;
-  QPlainTextEdit* info_ = nullptr;
+  StringStrip* info_ = nullptr;
 };
 
 }  // namespace veltrin::ui

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,30 @@ TEST_F(Look, QuitClosesTheFrame) {
   EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit->trigger();
   EXPECT_FALSE(window.isVisible());
+}
+
+// The information box lays out only what is in view: a string of 2^28 symbols shows at once,
+// and the scroll bar reaches its end.
+TEST_F(Look, ShowInfoShowsTheLongestStringAtOnce) {
+  std::string text(size_t{1} << 28, 'a');
+  text.back() = 'Z';
+  text[0] = '[';
+  s.state.SystemString = std::move(text);
+  QElapsedTimer clock;
+  clock.start();
+  window.MenuItem("MSI")->trigger();
+  StringStrip* box = window.Canvas()->infoBox();
+  ASSERT_TRUE(box->isVisible());
+  QApplication::processEvents();
+  EXPECT_TRUE(box->VisibleText().startsWith("[aaa"));
+  QScrollBar* bar = box->horizontalScrollBar();
+  bar->setValue(bar->maximum());
+  EXPECT_TRUE(box->VisibleText().endsWith("aZ"));
+  box->grab();  // draws it
+  // Menus open at once afterwards: a refresh does not lay the string out again.
+  window.Refresh();
+  EXPECT_LT(clock.elapsed(), 5000);  // seconds before; a sanitizer build is slower
+  Screenshot("show-info.png");
 }
 
 }  // namespace
