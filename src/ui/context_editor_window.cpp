@@ -76,7 +76,7 @@ Palette* MakeContextEditorWindow(double dpi, Actor act) {
   for (int n = 1; n <= 7; ++n) {
     p->AddButton(("Command" + std::to_string(3 + n)).c_str(), ("Copy to " + std::to_string(n)).c_str(),
                  {1560 + 360 * (n - 1), 7800, 255, 1935}, ("stores these rules into step " + std::to_string(n)).c_str(),
-                 [n](Studio& s) { s.copyContextRulesTo(n); });
+                 [n](Studio& s) { s.copyContextRulesTo(n - 1); });
   }
   QLabel* tips = p->AddCaption("Label2", kTips, {4440, 120, 1095, 9735}, "tips on tokens and wild chars");
   tips->setWordWrap(true);
