@@ -53,9 +53,8 @@ void Studio::copyFirstStochasticDown() {
 void Studio::setStochasticRules(char symbol) {
   SymbolRules& rules = symbol == 'b' ? state.RulesB : state.RulesA;
   std::copy(ruleEditor.Stochastic.begin(), ruleEditor.Stochastic.end(), rules.StochasticRule.begin());
-  grammar.Enabled = true;
-  bringBack(grammar);
   ruleEditor.Visible = false;
+  bringBack(grammar);
 }
 
 void Studio::openContextEditor(int step) {

@@ -46,7 +46,8 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
     big.setPointSizeF(13.5);
     box->setFont(big);
     box->setAlignment(Qt::AlignCenter);
-    p->AddCaption(labelName, label, {top + 60, 1260, 330, 3000});
+    // It ends where the legend begins, in smaller type where the desktop's is wider.
+    p->FitText(p->AddCaption(labelName, label, {top + 60, 1260, 330, 1740}));
   }
   const std::tuple<const char*, const char*, int> legend[] = {{"Label3", "1-5 sphere     6-10 blobs", 1320},
                                                               {"Label4", "11-15cube    16-20 ladders  ", 1620},

@@ -1,0 +1,241 @@
+// The studio on a real X display with a window manager, driven by real input: xdotool moves
+// the pointer to a control's place on the screen, clicks and types, as a person would. A
+// window that opened behind another gets the click in the wrong window, and the step's check
+// fails. Each step saves a picture of the whole screen into the build folder.
+//
+// Run by run_on_xvfb.sh, which starts Xvfb and openbox and chooses the xcb platform.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/main_window.h"
+#include "support/test_support.h"
+
+namespace veltrin::ui {
+namespace {
+
+std::string Describe(const QWidget* w) {
+  std::string path;
+  for (; w; w = w->parentWidget()) {
+    if (!w->objectName().isEmpty()) path = w->objectName().toStdString() + (path.empty() ? "" : "/" + path);
+  }
+  return path.empty() ? "nothing" : path;
+}
+
+struct Desktop : ::testing::Test {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  MainWindow window{s};
+  int shot = 0;
+
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_on_xvfb.sh";
+    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Settle();
+  }
+
+  // Lets the X server's events reach the windows.
+  static void Settle(int ms = 150) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      QTest::qWait(10);
+    }
+  }
+  static bool WaitFor(const std::function<bool()>& done, int ms = 4000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > ms) return false;
+      QTest::qWait(20);
+    }
+    Settle(100);
+    return true;
+  }
+  static void Xdo(const QStringList& args) {
+    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+  }
+
+  void ClickAt(QPoint global) {
+    Xdo({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+    Settle(80);
+    Xdo({"click", "1"});
+    Settle();
+  }
+  // Clicks the centre of w where the screen shows it; says what lies there when it is not w.
+  void Click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    QWidget* hit = QApplication::widgetAt(at);
+    EXPECT_TRUE(hit == w || w->isAncestorOf(hit)) << Describe(w) << " lies under " << Describe(hit);
+    ClickAt(at);
+  }
+  template <class W = QWidget>
+  W* Control(const char* windowName, const char* name) {
+    W* w = window.Child(windowName)->widget()->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << windowName << "/" << name;
+    return w;
+  }
+  void Press(const char* windowName, const char* name) { Click(Control(windowName, name)); }
+  // Clicks into a box, selects what it holds and types text over it.
+  void TypeInto(const char* windowName, const char* name, const char* text) {
+    Press(windowName, name);
+    Xdo({"key", "ctrl+a"});
+    Xdo({"type", "--delay", "15", text});
+    Settle();
+  }
+  void Key(const char* keys) {
+    Xdo({"key", keys});
+    Settle();
+  }
+  // Opens a menu of the bar and chooses one of its items with the pointer.
+  void Choose(const char* menuName, const char* itemName) {
+    QMenuBar* bar = window.menuBar();
+    QAction* menu = window.MenuItem(menuName);
+    ASSERT_NE(menu, nullptr);
+    ClickAt(bar->mapToGlobal(bar->actionGeometry(menu).center()));
+    QMenu* popup = menu->menu();
+    ASSERT_TRUE(WaitFor([&] { return popup->isVisible(); })) << menuName << " did not open";
+    QAction* item = window.MenuItem(itemName);
+    ClickAt(popup->mapToGlobal(popup->actionGeometry(item).center()));
+    ASSERT_TRUE(WaitFor([&] { return !popup->isVisible(); })) << itemName;
+  }
+  bool Shown(const char* name) { return window.Child(name)->isVisible(); }
+  bool Active(const char* name) {
+    return window.findChild<QMdiArea*>()->activeSubWindow() == window.Child(name);
+  }
+  // The whole screen, window manager's frames included, as a person sees it.
+  void Screenshot(const std::string& step) {
+    const auto dir = std::filesystem::path(VELTRIN_TEST_OUTPUT) / "desktop";
+    std::filesystem::create_directories(dir);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", ++shot);
+    const auto test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto file = dir / (std::string(test) + "-" + number + "-" + step + ".png");
+    QProcess::execute("import", {"-window", "root", QString::fromStdString(file.string())});
+  }
+};
+
+TEST_F(Desktop, TypeAGrammarSetItsOptionsAndRulesLaunchAndDraw) {
+  Choose("MWin", "MGrammar");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FGrammar") && Active("FGrammar"); })) << "the Grammar window is not in front";
+  Screenshot("grammar");
+
+  TypeInto("FGrammar", "TextAxioma", "a[+a]a");
+  EXPECT_EQ(s.grammar.TextAxioma, "a[+a]a");
+  TypeInto("FGrammar", "Text0A", "aa[-a]");
+  EXPECT_EQ(s.grammar.TextA[0], "aa[-a]");
+
+  Press("FGrammar", "Command4");  // Options
+  ASSERT_TRUE(WaitFor([&] { return Shown("FGrOptions2") && Active("FGrOptions2"); })) << "the options are not in front";
+  TypeInto("FGrOptions2", "AFixV", "30");
+  Screenshot("options");
+  Press("FGrOptions2", "Command1");  // Submit and close
+  ASSERT_TRUE(WaitFor([&] { return !Shown("FGrOptions2"); }));
+  EXPECT_EQ(s.state.FixedAngle, 30);
+
+  Choose("MModes", "MStocastic");
+  Press("FGrammar", "Expa");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FExpand") && Active("FExpand"); })) << "the rule editor is not in front";
+  TypeInto("FExpand", "Text0R2", "a[+a]");
+  Screenshot("rule-editor");
+  Press("FExpand", "ComSeta");
+  ASSERT_TRUE(WaitFor([&] { return !Shown("FExpand"); }));
+  EXPECT_EQ(s.state.RulesA.StochasticRule[0], "a[+a]");
+
+  Choose("MModes", "MContext");
+  Press("FGrammar", "Expa");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FExpand"); }));
+  Press("FExpand", "Command1");  // Context of step 1
+  ASSERT_TRUE(WaitFor([&] { return Shown("FExpand2") && Active("FExpand2"); })) << "the context editor is not in front";
+  // The keys go straight into the first token box.
+  Key("ctrl+a");
+  Xdo({"type", "--delay", "15", "b "});
+  Settle();
+  EXPECT_EQ(s.contextEditor.TokenLeft[0], "b ");
+  TypeInto("FExpand2", "TokenRight1", " a");
+  Screenshot("context-editor");
+  Press("FExpand2", "Command3");  // Reset rules
+  EXPECT_EQ(s.contextEditor.TokenLeft[0], "b");
+  EXPECT_EQ(s.contextEditor.TokenRight[0], "a");
+  Press("FExpand2", "Command2");  // Apply rules and Close
+  ASSERT_TRUE(WaitFor([&] { return !Shown("FExpand2") && Active("FExpand"); }));
+  EXPECT_EQ(s.state.RulesA.ContextRules[0][0].LeftToken, "b");
+  Press("FExpand", "ComSeta");
+  ASSERT_TRUE(WaitFor([&] { return !Shown("FExpand") && Active("FGrammar"); }));
+
+  Choose("MModes", "MStandard");
+  Press("FGrammar", "CLaunch");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FCanvas") && !Shown("FGrammar"); }));
+  EXPECT_EQ(s.state.Axiom, "a[+a]a");
+  Press("FDesign", "Command4");  // DOL parameteric LSystem
+  ASSERT_TRUE(WaitFor([&] { return s.state.ObjectCounter > 0; })) << "nothing was drawn";
+  Screenshot("drawn");
+}
+
+TEST_F(Desktop, ImagesDataPalettesAndHelp) {
+  Choose("MFile", "MLoadImg");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FLoad") && Active("FLoad"); })) << "Load Image is not in front";
+  TypeInto("FLoad", "Text1", test::VeltrinData("tiny_bottom_up.tga").string().c_str());
+  Press("FLoad", "Command1");
+  ASSERT_TRUE(WaitFor([&] { return !s.inputImage.empty(); })) << "the image was not loaded";
+  Screenshot("load-image");
+
+  Choose("MFile", "MSaveImg");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FSave") && Active("FSave"); })) << "Save Image is not in front";
+  const auto bmp = s.home.Root() / "out.bmp";
+  TypeInto("FSave", "Text1", bmp.string().c_str());
+  Screenshot("save-image");
+  Press("FSave", "Command2");  // Save BMP
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(bmp); })) << "Save BMP wrote nothing";
+
+  Choose("MWin", "MSData");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FData") && Active("FData"); })) << "the Data window is not in front";
+  Press("FData", "Command1");  // Print
+  EXPECT_FALSE(s.data.Text1.empty());
+  Screenshot("data");
+
+  Choose("MTools", "MProgress");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FProgress") && !Shown("FDesign"); }));
+  Choose("MTools", "MDesign");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FDesign") && Active("FDesign"); })) << "the Design palette is not in front";
+  Screenshot("design-after-in-progress");
+  Press("FDesign", "Command4");
+  ASSERT_TRUE(WaitFor([&] { return s.messages.Text().find("OK!") != std::string::npos; }))
+      << "the Design palette's button was not reached";
+
+  Choose("MHelp", "MQuick");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FAyuda") && Active("FAyuda"); })) << "the help is not in front";
+  Screenshot("help");
+  Press("FAyuda", "Command1");  // Close
+  ASSERT_TRUE(WaitFor([&] { return !Shown("FAyuda"); }));
+
+  Key("ctrl+q");
+  EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); })) << "Ctrl+Q did not quit";
+}
+
+}  // namespace
+}  // namespace veltrin::ui
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("veltrin");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

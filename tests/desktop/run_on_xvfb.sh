@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# run_on_xvfb.sh PROGRAM [ARGS...]: runs a window test on a real X server (Xvfb, 1920x1200 at
+# 96 dpi) with a window manager (openbox), as a desktop would show it; both are ended after.
+set -uo pipefail
+for tool in Xvfb openbox xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "run_on_xvfb.sh: $tool is missing (./test.sh installs it)" >&2
+    exit 1
+  fi
+done
+# A display number of its own, so that tests running side by side do not meet.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "run_on_xvfb.sh: no free display" >&2; exit 1; }
+Xvfb "$display" -screen 0 1920x1200x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+cleanup() {
+  kill "$wm" "$xvfb" 2>/dev/null
+  wait "$wm" "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+QT_QPA_PLATFORM=xcb "$@"
