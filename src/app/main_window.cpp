@@ -14,6 +14,7 @@
 #include "ui/bytes.h"
 #include "ui/layout.h"
 #include "ui/palettes.h"
+#include "view3d/view_picture.h"
 
 namespace veltrin::ui {
 
@@ -97,6 +98,9 @@ std::vector<ChildEntry> StartUpWindows() {
        [](Studio& s) { return &s.saveImage; }},
       // Hidden until a Help topic moves it to top 250, left 900 and gives it the topic's caption.
       {"FAyuda", "", {250, 900, 6870, 11610}, true, false, true, true, "the help topics", [](Studio& s) { return &s.help; }},
+      // Beyond the original windows: the drawn objects in 3D, over the canvas, moved and sized at will.
+      {"FView3D", "3D View", {600, 600, 9000, 12000}, true, true, false, false, "the drawn objects in 3D",
+       [](Studio& s) { return &s.view3d; }},
   };
 }
 
@@ -144,6 +148,9 @@ std::vector<MenuEntry> MenuItems() {
       {"MHF", "Hide Info", "MWin", false, [](Studio& s) { s.hideInfo(); }},
       {"MSI", "Show Info", "MWin", false, [](Studio& s) { s.showInfo(); }},
       {"MSData", "ShowData", "MWin", false, [](Studio& s) { s.showData(); }},
+      // Beyond the original menu: the views of the design besides the canvas.
+      {"MView", "View", nullptr, false, nullptr},
+      {"MView3D", "3D View", "MView", false, [](Studio& s) { s.openView3D(); }},
       {"MTools", "Tools", nullptr, false, nullptr},
       {"MShowS", "Show Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(true); }},
       {"MHideS", "Hide Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(false); }},
@@ -210,6 +217,8 @@ MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), s
   const QScreen* screen = QApplication::primaryScreen();
   dpi_ = screen ? screen->logicalDotsPerInch() : 96.0;
   studio_.watcher = &busy_;
+  // The 3D view's pictures are drawn offscreen with OpenGL, as veltrin-batch draws them.
+  if (!studio_.viewRenderer) studio_.viewRenderer = RenderViewPicture;
   BuildWindows(dpi_);
   BuildMenus();
   Refresh();
@@ -230,6 +239,11 @@ void MainWindow::BuildWindows(double dpi) {
       palette->setAccessibleDescription(entry.description);
       palettes_.push_back(palette);
       content = palette;
+    } else if (name == "FView3D") {
+      view3d_ = new View3DWindow(studio_, [this](const std::function<void(Studio&)>& action) { Act(action); }, askPath_);
+      view3d_->setAccessibleName(entry.caption);
+      view3d_->setAccessibleDescription(entry.description);
+      content = view3d_;
     } else if (name == "FMessage") {
       messages_ = new PaneView("FMessage", "what the studio says");
       content = messages_;
@@ -402,6 +416,7 @@ void MainWindow::Refresh() {
     }
   }
   if (canvas_) canvas_->Show(studio_);
+  if (view3d_ && studio_.view3d.Visible) view3d_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);
   // After the palettes, so that the controls the keys go to show their state.
   if (restack) Restack(front);

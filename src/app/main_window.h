@@ -17,6 +17,7 @@
 #include "ui/palette.h"
 #include "ui/pane_view.h"
 #include "ui/text_view.h"
+#include "ui/view3d_window.h"
 
 namespace veltrin::ui {
 
@@ -38,7 +39,12 @@ class MainWindow : public QMainWindow {
   PaneView* Messages() const { return messages_; }
   BusyWatch& Busy() { return busy_; }
   // Where "Export Canvas as PNG..." asks for its path: the file dialog unless a test answers.
-  void AnswerPathsWith(std::function<QString()> ask) { askPath_ = std::move(ask); }
+  // So does "Save View as PNG..." of the 3D view.
+  void AnswerPathsWith(std::function<QString()> ask) {
+    askPath_ = ask;
+    if (view3d_) view3d_->AnswerPathsWith(std::move(ask));
+  }
+  View3DWindow* View3D() const { return view3d_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -76,6 +82,7 @@ class MainWindow : public QMainWindow {
   PaneView* messages_ = nullptr;
   TextView* notes_ = nullptr;
   PaneView* info_ = nullptr;
+  View3DWindow* view3d_ = nullptr;
   std::vector<Palette*> palettes_;
 };
 

@@ -103,6 +103,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   } inspected{environment, studio};
   studio.keepMesh = plan.keepsMesh;
+  studio.viewRenderer = environment.viewPictures;
   studio.writeWalkStl = plan.writesWalkStl;
   if (Status s = studio.home.Prepare(); !s.ok()) return Refused(err, s);
   studio.refreshFileLists();

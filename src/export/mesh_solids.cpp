@@ -138,14 +138,20 @@ void MeshSolids::AddBox(SolidPart part, Rgb colour, const TurtleBox& corners) {
   values_.insert(values_.end(), v.begin(), v.end());
 }
 
+void MeshSolids::NoteOrigin(const SolidOrigin& origin) {
+  if (origins_.size() + 1 == heads_.size()) origins_.push_back(origin);
+}
+
 void MeshSolids::Clear() {
   // A store that once held a large walk gives its memory back rather than keep it for good.
   if (values_.capacity() > (size_t{1} << 22)) {
     heads_ = {};
     values_ = {};
+    origins_ = {};
   }
   heads_.clear();
   values_.clear();
+  origins_.clear();
   spheres_ = skipped_ = refused_ = 0;
 }
 

@@ -22,6 +22,16 @@ struct SolidView {
   const float* v;   // box corners in the turtle box's order, already wound outward
 };
 
+// Where a kept solid came from, for a view that picks objects: what the walk placed.
+struct SolidOrigin {
+  uint32_t number = 0;    // the object's number in the walk; a sub-system copy's, the next one's
+  uint32_t position = 0;  // of its symbol in the walked string, from 1; 0 in a sub-system copy
+  char symbol = 0;
+  int8_t kind = -1;  // its object kind 0..25
+  bool fromSubSystem = false;
+  float size = 0;  // the size it was drawn with
+};
+
 class MeshSolids {
  public:
   // Triangles at most (a binary STL of 1.2 GB): a walk that draws more is refused whole
@@ -33,6 +43,11 @@ class MeshSolids {
   // finite float is left out and counted.
   void AddSphere(SolidPart part, Rgb colour, const Vec3& centre, double radius);
   void AddBox(SolidPart part, Rgb colour, const TurtleBox& corners);
+
+  // Says where the solid added last came from; solids added without one have none.
+  void NoteOrigin(const SolidOrigin& origin);
+  // One per solid, in the order ForEach visits them, where every solid was given one.
+  const std::vector<SolidOrigin>& Origins() const { return origins_; }
 
   void Clear();
   size_t Count() const { return heads_.size(); }
@@ -62,6 +77,7 @@ class MeshSolids {
 
   std::vector<uint32_t> heads_;  // bit 31 sphere, bits 24..27 the part, bits 0..23 the colour
   std::vector<float> values_;
+  std::vector<SolidOrigin> origins_;
   size_t limit_;
   size_t spheres_ = 0;
   size_t skipped_ = 0;

@@ -97,6 +97,7 @@ void Studio::refreshRevisions() {
   Track(ruleEditor, s.ruleEditor);
   Track(contextEditor, s.contextEditor);
   Track(menu, s.menu);
+  Track(view3d, s.view3d);
 }
 
 }  // namespace veltrin
