@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "export/mesh.h"
@@ -44,7 +45,11 @@ int main(int argc, char** argv) {
   format.setAttachment(QOpenGLFramebufferObject::Depth);
   QOpenGLFramebufferObject fbo(w, h, format);
   fbo.bind();
-  for (size_t n : {size_t{10000}, size_t{100000}, size_t{1000000}}) {
+  // The object counts: 10 k, 100 k and 1 M unless given on the command line.
+  std::vector<size_t> counts = {10000, 100000, 1000000};
+  if (argc > 1) counts.clear();
+  for (int k = 1; k < argc; ++k) counts.push_back(std::stoul(argv[k]));
+  for (size_t n : counts) {
     MeshSolids solids(size_t{1} << 40);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> d(-1000, 1000);
