@@ -181,7 +181,7 @@ void Studio::describeView3D() {
     view3d.Status = "No objects: the last walk drew nothing the view can show.";
   } else if (m.Refused() > 0) {
     view3d.Status = "Showing the first " + Grouped(m.Count()) + " objects; " + Grouped(m.Refused()) +
-                    " more are left out (past " + Grouped(m.Limit()) + " triangles).";
+                    " more are left out (past the " + Grouped(MeshSolids::kDefaultKeepBytes >> 20) + " MB the view may take).";
   } else {
     view3d.Status = Grouped(m.Count()) + (m.Count() == 1 ? " object." : " objects.");
   }

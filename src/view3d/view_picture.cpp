@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
+#include <cstdio>
 #include <cstdlib>
 
 #include "view3d/view_renderer.h"
@@ -20,6 +21,11 @@ void EnsureGuiApplication() {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
+  // A batch run has no session: Qt's note that it made itself a runtime folder is no news.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  });
   static int argc = 1;
   static char name[] = "veltrin";
   static char* argv[] = {name, nullptr};
