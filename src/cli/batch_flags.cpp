@@ -457,6 +457,18 @@ void AddRunFlags(std::vector<FlagEntry>& f) {
                    return Bad("--mode", v, "standard, stochastic or context");
                  return {};
                }});
+  f.push_back({"--project", "FILE.vlt", "open a project before any other flag sets a box (they then change it); its mode and seed hold unless --mode or --seed is given",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--project", v, "a project file");
+                 p.project = v;
+                 return {};
+               }});
+  f.push_back({"--save-project", "FILE.vlt", "save the project once every box is set and the mode chosen, before the press",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--save-project", v, "a file name");
+                 p.saveProject = v;
+                 return {};
+               }});
   f.push_back({"--seed", "N", "start the random source from seed N instead of the fixed start",
                [](Plan& p, const std::string& v) -> std::string {
                  auto n = IntegerValue(v, 0, (1LL << 62));

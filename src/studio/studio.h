@@ -23,6 +23,7 @@
 #include "image/tga.h"
 #include "nodes/node_tools.h"
 #include "render/surface.h"
+#include "studio/project.h"
 #include "studio/view3d_window.h"
 #include "studio/windows.h"
 #include "turtle/cell_buffer.h"
@@ -324,6 +325,28 @@ class Studio {
   // veltrin-batch --view-png: fitted along PictureAxis, at the picture size (1280 x 800 unless set).
   Status saveFittedViewPicture(const std::filesystem::path& path);
 
+  // --- Projects (project_actions.cpp) -----------------------------------------------------------
+  // What a project file holds of the studio as it stands.
+  ProjectParts takeProject() const;
+  // "Save Project" / "Save Project As...": writes the project file in place atomically.
+  Status saveProject(const std::filesystem::path& path);
+  // "Open Project...": all or nothing; a refused file leaves the design as it was. The input
+  // image is loaded again from its path; when it cannot be, the rest of the project stands and
+  // the strip says why.
+  Status openProject(const std::filesystem::path& path);
+  // "New Project": the design, boxes and view the studio starts with.
+  void newProject();
+  // The project file last saved or opened; empty for a new one.
+  const std::filesystem::path& projectPath() const { return projectPath_; }
+  // Whether the design differs from the project as last saved, opened or started.
+  bool projectModified() const;
+  // Takes the studio as it stands as the unchanged project (after a front end's start-up).
+  void markProjectSaved();
+  // The random source's seed: a press after setSeed repeats the choices of veltrin-batch --seed.
+  uint64_t seed() const { return seed_; }
+  Status setSeed(const std::string& text);
+  void newSeed();  // "New seed": a seed from the system's entropy
+
  private:
   friend class StudioWalkHost;
   // What a press changes that a cancel puts back. The design's long strings are not copied:
@@ -420,6 +443,10 @@ class Studio {
   SeenWindows seen_;
   uint64_t broughtUp_ = 0;  // the last BroughtUp handed out
 
+  std::filesystem::path projectPath_;
+  std::string projectSaved_;     // the project's text as last saved, opened or started
+  uint64_t seed_;
+  std::string inputImagePath_;   // the input image last loaded
   std::filesystem::path grammarToReplace_;  // the file grammar.ReplaceQuestion asks about
   size_t symbolLimit_;
   WalkFilesSlot walkFiles_;

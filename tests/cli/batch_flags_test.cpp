@@ -348,6 +348,21 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
          EXPECT_EQ(s.drawnMesh().Count(), 7u);
          EXPECT_EQ(ReadFile(file("m.stl")).size(), 84u + 50 * 12 * 7);
        }},
+      // Projects: the row of --project opens the file the row before it saved.
+      {"--save-project", {"--axiom", "aFa", "--mode", "stochastic", "--from", "2", "--save-project", file("p.vlt")},
+       [&](S) {
+         const std::string text = ReadFile(file("p.vlt"));
+         EXPECT_TRUE(StartsWith(text, "Veltrin project 1\r\n")) << text;
+         EXPECT_NE(text.find("\r\nstate.Axiom = aFa\r\n"), std::string::npos);
+         EXPECT_NE(text.find("\r\nmenu.Mode = stochastic\r\n"), std::string::npos);
+         EXPECT_NE(text.find("\r\ndisplay.Text2 = 2\r\n"), std::string::npos);
+       }},
+      {"--project", {"--project", file("p.vlt")},
+       [](S s) {
+         EXPECT_EQ(s.state.Axiom, "aFa");
+         EXPECT_EQ(s.menu.Mode, RewritingMode::Stochastic);  // the project's mode, with no --mode
+         EXPECT_EQ(s.display.Text2, "2");                    // its FROM outlives the launch
+       }},
       // The 3D view's picture, drawn here by a stand-in that records what it was asked for.
       {"--view-png", {"--object-a", "11", "--view-png", file("v.png")},
        [&](S) {
