@@ -509,4 +509,11 @@ Result<ProjectParts> ReadProjectText(std::string_view text, ProjectParts base) {
   return base;
 }
 
+std::vector<std::string> RememberRecent(std::vector<std::string> list, const std::string& path) {
+  std::erase(list, path);
+  list.insert(list.begin(), path);
+  if (list.size() > kRecentProjects) list.resize(kRecentProjects);
+  return list;
+}
+
 }  // namespace veltrin

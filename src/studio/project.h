@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "common/view.h"
@@ -49,5 +50,9 @@ std::string WriteProjectText(const ProjectParts& parts);
 // Reads a project over base: the fields a project keeps are replaced, the rest of base (what
 // the windows show beside them) is kept.
 Result<ProjectParts> ReadProjectText(std::string_view text, ProjectParts base);
+
+// The "Open Recent" list: path first, once, at most kRecentProjects entries.
+inline constexpr size_t kRecentProjects = 10;
+std::vector<std::string> RememberRecent(std::vector<std::string> list, const std::string& path);
 
 }  // namespace veltrin

@@ -14,9 +14,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,6 +45,7 @@ struct Desktop : ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_on_xvfb.sh";
+    window.KeepSettingsIn(QString::fromStdString((f.dir / "settings.ini").string()));
     window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -115,6 +118,27 @@ struct Desktop : ::testing::Test {
     QAction* item = window.MenuItem(itemName);
     ClickAt(popup->mapToGlobal(popup->actionGeometry(item).center()));
     ASSERT_TRUE(WaitFor([&] { return !popup->isVisible(); })) << itemName;
+  }
+  // Answers the next question box with a real click on one of its buttons, from within the box's
+  // own event loop, once it is up (a screenshot first).
+  bool answered = false;
+  void AnswerQuestionWith(QMessageBox::StandardButton button, std::string shot) {
+    answered = false;
+    auto* poll = new QTimer(&window);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, button, shot] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      Settle();
+      Screenshot(shot);
+      QAbstractButton* target = box->button(button);
+      ASSERT_NE(target, nullptr);
+      ClickAt(target->mapToGlobal(target->rect().center()));
+      answered = true;
+    });
+    poll->start();
   }
   bool Shown(const char* name) { return window.Child(name)->isVisible(); }
   bool Active(const char* name) {
@@ -226,6 +250,20 @@ TEST_F(Desktop, ImagesDataPalettesAndHelp) {
   Press("FAyuda", "Command1");  // Close
   ASSERT_TRUE(WaitFor([&] { return !Shown("FAyuda"); }));
 
+  // The design was never saved: Ctrl+Q asks first. Cancel keeps the studio open; Ctrl+S saves the
+  // project under the name the file dialog gives, the caption shows it, and Ctrl+Q then quits.
+  AnswerQuestionWith(QMessageBox::Cancel, "quit-asks");
+  Key("ctrl+q");
+  ASSERT_TRUE(WaitFor([&] { return answered; })) << "Ctrl+Q did not ask about the unsaved design";
+  Settle();
+  EXPECT_TRUE(window.isVisible()) << "Cancel closed the studio";
+  EXPECT_TRUE(window.windowTitle().endsWith(" *")) << window.windowTitle().toStdString();
+  const auto project = f.dir / "flow.vlt";
+  window.AnswerPathsWith([&] { return QString::fromStdString((f.dir / "flow").string()); });
+  Key("ctrl+s");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(project); })) << "Ctrl+S did not save the project";
+  EXPECT_EQ(window.windowTitle(), "Veltrin 2.4 - flow");
+  EXPECT_EQ(window.RecentProjects().value(0).toStdString(), project.string());
   Key("ctrl+q");
   EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); })) << "Ctrl+Q did not quit";
 }
