@@ -143,6 +143,10 @@ std::vector<MenuEntry> MenuItems() {
       {"MSaveProjectAs", "Save Project As\u2026", "MFile", false, nullptr},
       // ... and the way out every desktop program has; unsaved changes are asked about.
       {"MQuit", "Quit", "MFile", false, nullptr},
+      // Beyond the original menu: undo and redo of every change of the design.
+      {"MEdit", "Edit", nullptr, false, nullptr},
+      {"MUndo", "Undo", "MEdit", false, [](Studio& s) { (void)s.undo(); }},
+      {"MRedo", "Redo", "MEdit", false, [](Studio& s) { (void)s.redo(); }},
       {"MModes", "Modes", nullptr, false, nullptr},
       {"MStandard", "Standard", "MModes", true, mode(RewritingMode::Standard)},
       {"MStocastic", "Stocastic", "MModes", true, mode(RewritingMode::Stochastic)},
@@ -336,6 +340,14 @@ void MainWindow::BuildMenus() {
   }
   items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
   items_["MQuit"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  items_["MUndo"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  items_["MRedo"]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  for (const char* name : {"MUndo", "MRedo"}) {
+    items_[name]->setShortcutContext(Qt::ApplicationShortcut);
+    items_[name]->setStatusTip("Changes of the design only: drawing, exports and written files are not undone");
+    items_[name]->setToolTip(items_[name]->statusTip());
+  }
+  items_["MEdit"]->menu()->setToolTipsVisible(true);
   items_["MQuit"]->setShortcutContext(Qt::ApplicationShortcut);
   disconnect(items_["MQuit"], nullptr, this, nullptr);
   connect(items_["MQuit"], &QAction::triggered, this, &QWidget::close);
@@ -375,6 +387,7 @@ void MainWindow::Act(const std::function<void(Studio&)>& action) {
   acting_ = true;
   busy_.Begin();
   action(studio_);
+  studio_.recordUndoStep();
   busy_.End();
   acting_ = false;
   Refresh();
@@ -619,6 +632,8 @@ void MainWindow::Refresh() {
   items_["MROn"]->setChecked(menu.RedrawOn);
   items_["Mcm"]->setEnabled(false);
   items_["Map"]->setEnabled(false);
+  items_["MUndo"]->setEnabled(studio_.canUndo());
+  items_["MRedo"]->setEnabled(studio_.canRedo());
   ShowCaption();
 }
 

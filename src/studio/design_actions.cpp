@@ -25,6 +25,7 @@ Status Studio::pressContext() {
 }
 
 Status Studio::runExpansion(ExpansionMode mode) {
+  drew_ = true;  // what a press changes (TO, the random strings) is the drawing's, not a step
   std::shared_ptr<Backup> backup = watcher ? takeBackup() : nullptr;
   state.DrawFrom = LeadingNumber(display.Text2);
   state.DrawTo = display.Text4 == "All" ? 10000 : LeadingNumber(display.Text4);

@@ -17,6 +17,7 @@ struct Field {
   std::string key;
   std::function<std::string(const ProjectParts&)> write;
   std::function<std::string(ProjectParts&, std::string_view)> read;
+  bool typed = false;  // a box the user types into
 };
 
 std::string EscapeText(std::string_view text) {
@@ -85,7 +86,8 @@ void Text(std::vector<Field>& f, std::string key, Get get) {
                  if (!text.ok()) return text.error();
                  get(p) = std::move(*text);
                  return {};
-               }});
+               },
+               true});
 }
 
 template <class Get>
@@ -167,7 +169,8 @@ void RuleFields(std::vector<Field>& f, const std::string& name, SymbolRules& (*r
                    if (!t.ok()) return t.error();
                    rules(p).StandardRule[k] = std::move(*t);
                    return {};
-                 }});
+                 },
+                 true});
   }
   for (size_t k = 0; k < kSteps; ++k) {
     const std::string step = "." + std::to_string(k);
@@ -178,7 +181,8 @@ void RuleFields(std::vector<Field>& f, const std::string& name, SymbolRules& (*r
                    if (!t.ok()) return t.error();
                    rules(p).StochasticRule[k] = std::move(*t);
                    return {};
-                 }});
+                 },
+                 true});
   }
   for (size_t k = 0; k < kSteps; ++k) {
     const std::string step = "." + std::to_string(k);
@@ -201,7 +205,8 @@ void RuleFields(std::vector<Field>& f, const std::string& name, SymbolRules& (*r
                        if (!t.ok()) return t.error();
                        rules(p).ContextRules[k][j].*part = std::move(*t);
                        return {};
-                     }});
+                     },
+                     true});
       }
     }
   }
@@ -436,6 +441,14 @@ const std::vector<Field>& Fields() {
   return fields;
 }
 
+const std::map<std::string_view, const Field*>& FieldsByKey() {
+  static const std::map<std::string_view, const Field*> byKey = [] {
+    std::map<std::string_view, const Field*> m;
+    for (const Field& f : Fields()) m[f.key] = &f;
+    return m;
+  }();
+  return byKey;
+}
 }  // namespace
 
 std::string WriteProjectText(const ProjectParts& parts) {
@@ -451,11 +464,7 @@ std::string WriteProjectText(const ProjectParts& parts) {
 
 Result<ProjectParts> ReadProjectText(std::string_view text, ProjectParts base) {
   using R = Result<ProjectParts>;
-  static const std::map<std::string_view, const Field*> byKey = [] {
-    std::map<std::string_view, const Field*> m;
-    for (const Field& f : Fields()) m[f.key] = &f;
-    return m;
-  }();
+  const std::map<std::string_view, const Field*>& byKey = FieldsByKey();
   auto at = [](size_t line, const std::string& why) { return R::Fail("line " + std::to_string(line) + ": " + why); };
 
   std::map<std::string_view, size_t> seen;  // key -> its line
@@ -507,6 +516,24 @@ Result<ProjectParts> ReadProjectText(std::string_view text, ProjectParts base) {
     if (!seen.count(f.key)) return R::Fail("the field " + f.key + " is missing");
   }
   return base;
+}
+
+ProjectFieldTexts ProjectFields(const ProjectParts& parts) {
+  ProjectFieldTexts texts;
+  texts.reserve(Fields().size());
+  for (const Field& f : Fields()) texts.emplace_back(f.key, f.write(parts));
+  return texts;
+}
+
+std::string SetProjectField(ProjectParts& parts, std::string_view key, std::string_view text) {
+  const auto field = FieldsByKey().find(key);
+  if (field == FieldsByKey().end()) return "unknown field \"" + std::string(key) + "\"";
+  return field->second->read(parts, text);
+}
+
+bool IsTypedField(std::string_view key) {
+  const auto field = FieldsByKey().find(key);
+  return field != FieldsByKey().end() && field->second->typed;
 }
 
 std::vector<std::string> RememberRecent(std::vector<std::string> list, const std::string& path) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/result.h"
@@ -50,6 +51,14 @@ std::string WriteProjectText(const ProjectParts& parts);
 // Reads a project over base: the fields a project keeps are replaced, the rest of base (what
 // the windows show beside them) is kept.
 Result<ProjectParts> ReadProjectText(std::string_view text, ProjectParts base);
+
+// Each field's key and value text, in the file's order.
+using ProjectFieldTexts = std::vector<std::pair<std::string, std::string>>;
+ProjectFieldTexts ProjectFields(const ProjectParts& parts);
+// Reads one field's value text into parts; the reason when it cannot, else empty.
+std::string SetProjectField(ProjectParts& parts, std::string_view key, std::string_view text);
+// Whether a field holds typed text (a box), rather than a tick, a number or a choice.
+bool IsTypedField(std::string_view key);
 
 // The "Open Recent" list: path first, once, at most kRecentProjects entries.
 inline constexpr size_t kRecentProjects = 10;

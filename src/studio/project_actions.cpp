@@ -61,28 +61,21 @@ Status Studio::openProject(const std::filesystem::path& path) {
   Result<ProjectParts> parts = ReadProjectText(*bytes, std::move(base));
   if (!parts.ok()) return cannot(parts.error());
 
-  state = std::move(parts->state);
-  lastOtherString_.clear();
-  grammar = std::move(parts->grammar);
-  controls = std::move(parts->controls);
-  display = std::move(parts->display);
-  design = std::move(parts->design);
-  options = std::move(parts->options);
-  menu = parts->menu;
-  view = parts->view;
-  seed_ = parts->seed;
+  const std::string image = parts->imagePath;
+  putProject(std::move(*parts), false);
   random.Reseed(seed_);
   inputImagePath_.clear();
   messages.Clear();
-  if (!parts->imagePath.empty()) {
+  if (!image.empty()) {
     // A failed load says why and keeps the path, so saving the project again does not lose it.
-    loadImage.Text1 = parts->imagePath;
+    loadImage.Text1 = image;
     (void)loadInputImage();
-    inputImagePath_ = parts->imagePath;
+    inputImagePath_ = image;
   }
   refreshFileLists();
   projectPath_ = path;
   projectSaved_ = WriteProjectText(takeProject());
+  undo_.Reset(undoFields());
   messages.BreakLine();
   messages.PrintLine(" The project " + path.string() + " was opened.");
   return {};
@@ -94,9 +87,22 @@ void Studio::newProject() {
   fresh.home = home.Root();
   fresh.symbolLimit = symbolLimit_;
   const Studio start(fresh);
-  ProjectParts parts = start.takeProject();
+  putProject(start.takeProject(), false);
+  random.Reseed(seed_);
+  inputImagePath_.clear();
+  refreshFileLists();
+  projectPath_.clear();
+  markProjectSaved();
+  undo_.Reset(undoFields());
+  messages.BreakLine();
+  messages.PrintLine(" A new project.");
+}
+
+void Studio::putProject(ProjectParts parts, bool keepString) {
+  std::string expanded = keepString ? std::move(state.SystemString) : std::string();
   state = std::move(parts.state);
-  lastOtherString_.clear();
+  state.SystemString = std::move(expanded);
+  if (!keepString) lastOtherString_.clear();
   grammar = std::move(parts.grammar);
   controls = std::move(parts.controls);
   display = std::move(parts.display);
@@ -104,14 +110,45 @@ void Studio::newProject() {
   options = std::move(parts.options);
   menu = parts.menu;
   view = parts.view;
-  seed_ = parts.seed;
-  random.Reseed(seed_);
-  inputImagePath_.clear();
-  refreshFileLists();
-  projectPath_.clear();
-  markProjectSaved();
-  messages.BreakLine();
-  messages.PrintLine(" A new project.");
+  if (parts.seed != seed_) {
+    seed_ = parts.seed;
+    random.Reseed(seed_);
+  }
+}
+
+ProjectFieldTexts Studio::undoFields() const {
+  ProjectFieldTexts fields = ProjectFields(takeProject());
+  std::erase_if(fields, [](const auto& field) { return field.first == "image"; });
+  return fields;
+}
+
+void Studio::recordUndoStep() {
+  if (drew_) {
+    undo_.Sync(undoFields());
+    drew_ = false;
+    return;
+  }
+  undo_.Record(undoFields());
+}
+
+Status Studio::undo() {
+  settleWait();
+  if (!undo_.CanUndo()) return refuse(Strip::Kept, " There is nothing to undo.");
+  ProjectParts parts = takeProject();
+  for (const auto& [key, text] : undo_.Undo()) (void)SetProjectField(parts, key, text);
+  putProject(std::move(parts), true);
+  undo_.Sync(undoFields());
+  return {};
+}
+
+Status Studio::redo() {
+  settleWait();
+  if (!undo_.CanRedo()) return refuse(Strip::Kept, " There is nothing to redo.");
+  ProjectParts parts = takeProject();
+  for (const auto& [key, text] : undo_.Redo()) (void)SetProjectField(parts, key, text);
+  putProject(std::move(parts), true);
+  undo_.Sync(undoFields());
+  return {};
 }
 
 Status Studio::setSeed(const std::string& text) {

@@ -17,6 +17,7 @@ Studio::Studio(StudioOptions options)
   InitDesignState();
   refreshFileLists();
   markProjectSaved();
+  undo_.Reset(undoFields());
 }
 
 void Studio::InitDesignState() {

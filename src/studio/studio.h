@@ -24,6 +24,7 @@
 #include "nodes/node_tools.h"
 #include "render/surface.h"
 #include "studio/project.h"
+#include "studio/undo.h"
 #include "studio/view3d_window.h"
 #include "studio/windows.h"
 #include "turtle/cell_buffer.h"
@@ -347,6 +348,18 @@ class Studio {
   Status setSeed(const std::string& text);
   void newSeed();  // "New seed": a seed from the system's entropy
 
+  // --- Undo and redo ------------------------------------------------------------------------
+  // A front end calls recordUndoStep after each action: what it changed of the design becomes a
+  // step (typing on in one box adds to its step). Drawing, exports and file writes change no
+  // field a project keeps, so they are not undone. Opening or starting a project starts the
+  // history again.
+  void recordUndoStep();
+  Status undo();  // Edit > "Undo"
+  Status redo();  // Edit > "Redo"
+  bool canUndo() const { return undo_.CanUndo(); }
+  bool canRedo() const { return undo_.CanRedo(); }
+  const UndoHistory& undoHistory() const { return undo_; }
+
  private:
   friend class StudioWalkHost;
   // What a press changes that a cancel puts back. The design's long strings are not copied:
@@ -447,6 +460,12 @@ class Studio {
   std::string projectSaved_;     // the project's text as last saved, opened or started
   uint64_t seed_;
   std::string inputImagePath_;   // the input image last loaded
+  UndoHistory undo_;
+  bool drew_ = false;  // the action under way pressed or walked: its changes make no step
+  // The fields undo and redo work on: the project's, but the input image, which they do not load.
+  ProjectFieldTexts undoFields() const;
+  // Puts a project's parts in place; keepString keeps the expanded string (undo and redo).
+  void putProject(ProjectParts parts, bool keepString);
   std::filesystem::path grammarToReplace_;  // the file grammar.ReplaceQuestion asks about
   size_t symbolLimit_;
   WalkFilesSlot walkFiles_;

@@ -93,6 +93,7 @@ Status Studio::walk(const std::string& text) {
 }
 
 Status Studio::afterWalk(const WalkEnd& end) {
+  drew_ = true;
   if (end.kind == WalkEnd::Kind::Waiting) {
     waitingAt_ = end.position;
     design.WaitingAtI = true;

@@ -1,7 +1,9 @@
 // The File menu's project items through the window: the caption, the question about unsaved
 // changes, Open Recent with a project that vanished, and files dropped on the frame.
 
+#include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 
 #include "shown_window.h"
@@ -117,6 +119,40 @@ TEST_F(Projects, EachKindOfFileDroppedOnTheFrameOpensAsItsItemWould) {
   QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &enter);
   EXPECT_FALSE(enter.isAccepted());
+}
+
+// Undo through the real widgets: a box typed key by key is one step, a bar another, and the
+// Edit menu's items take them back in turn and forward again.
+TEST_F(Projects, EditUndoAndRedoTakeBackTypingAndBarsStepByStep) {
+  QAction* undo = window.MenuItem("MUndo");
+  QAction* redo = window.MenuItem("MRedo");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(redo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  EXPECT_FALSE(undo->isEnabled());
+  window.MenuItem("MGrammar")->trigger();
+  auto* axiom = Find<QLineEdit>("FGrammar", "TextAxioma");
+  axiom->selectAll();
+  QTest::keyClicks(axiom, "aFb");
+  auto* angle = Find<QScrollBar>("FControls", "HSAngle");
+  window.MenuItem("MCanvas")->trigger();
+  angle->setValue(70);
+  EXPECT_EQ(s.grammar.TextAxioma, "aFb");
+  EXPECT_TRUE(undo->isEnabled());
+
+  undo->trigger();
+  EXPECT_EQ(s.controls.HSAngle.Value, 30);
+  EXPECT_EQ(angle->value(), 30);
+  EXPECT_EQ(s.grammar.TextAxioma, "aFb");
+  undo->trigger();
+  EXPECT_EQ(s.grammar.TextAxioma, "aaaaaaa");
+  EXPECT_EQ(axiom->text(), "aaaaaaa");
+  EXPECT_FALSE(undo->isEnabled());
+  redo->trigger();
+  redo->trigger();
+  EXPECT_EQ(s.grammar.TextAxioma, "aFb");
+  EXPECT_EQ(s.controls.HSAngle.Value, 70);
+  EXPECT_FALSE(redo->isEnabled());
 }
 
 }  // namespace
