@@ -214,17 +214,82 @@ class StageRules {
   // The stage's output of in.
   void Build(const std::string& in, RandomState& rs, std::string& out) const {
     out.clear();
+    Run(in, rs, [&out](std::string_view piece) {
+      out.append(piece);
+      return true;
+    });
+  }
+
+  // Whether the stage gives in back unchanged whatever it draws: every symbol of in is its own
+  // replacement under every rule it could take. Then draws() tells how many random numbers
+  // the stage takes from the source.
+  bool Preserves(const std::array<size_t, 256>& present, size_t* draws) const {
+    *draws = 0;
+    for (size_t c = 0; c < 256; ++c) {
+      if (present[c] == 0 || plain_[c]) continue;
+      if (c != 'a' && c != 'b' && !(c == 'w' && freeText_ == "w")) return false;
+      if (c == 'w') continue;
+      const auto k = static_cast<size_t>(step_);
+      const SymbolRules& rules = press_.Rules(static_cast<char>(c));
+      const std::string self(1, static_cast<char>(c));
+      if (rules.StandardRule[k] != self) return false;
+      if (press_.mode == ExpansionMode::Deterministic) continue;
+      if (press_.mode == ExpansionMode::Context && rules.ContextEnabled[k]) {
+        for (const ContextRule& r : rules.ContextRules[k]) {
+          if (r.Production != self) return false;
+        }
+        continue;
+      }
+      if (rules.StochasticRule[k] != self) return false;
+      *draws += present[c];  // no "=" is present, so every a or b draws
+    }
+    return true;
+  }
+
+  // Whether a or b at any place draws in this stage (the stochastic choice).
+  bool Draws(unsigned char c) const {
+    if (IsPreprocess(spec_) || (c != 'a' && c != 'b') || press_.mode == ExpansionMode::Deterministic) return false;
+    return !(press_.mode == ExpansionMode::Context && press_.Rules(static_cast<char>(c)).ContextEnabled[static_cast<size_t>(step_)]);
+  }
+
+  // The link of position target in a stage that preserves in: the draws of the symbols
+  // before it are skipped.
+  void TrackPreserved(const std::string& in, RandomState& rs, size_t target, ChainLink& link) const {
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    size_t skip = 0;
+    if (Draws('a') || Draws('b')) {
+      for (size_t q = 0; q + 1 < target; ++q) skip += Draws(s[q]) ? 1 : 0;
+    }
+    for (size_t q = 0; q < skip; ++q) rs.random.Next();
+    Fill(link, target - 1, s[target - 1], Decide(s, in.size(), target - 1, rs), 1);
+  }
+
+  // Whether the stage's output of in is expected, without making it.
+  bool Gives(const std::string& in, RandomState& rs, std::string_view expected) const {
+    size_t at = 0;
+    const bool whole = Run(in, rs, [&](std::string_view piece) {
+      if (expected.substr(at, piece.size()) != piece) return false;
+      at += piece.size();
+      return true;
+    });
+    return whole && at == expected.size();
+  }
+
+  // Hands the output of in to emit piece by piece, in order; false as soon as emit says so.
+  template <class Emit>
+  bool Run(const std::string& in, RandomState& rs, Emit&& emit) const {
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
     const size_t n = in.size();
     size_t p = 0;
     while (p < n) {
       size_t q = p;
       while (q < n && plain_[s[q]]) ++q;
-      out.append(in, p, q - p);
+      if (q > p && !emit(std::string_view(in).substr(p, q - p))) return false;
       if (q == n) break;
-      out.append(Decide(s, n, q, rs).text);
+      if (!emit(Decide(s, n, q, rs).text)) return false;
       p = q + 1;
     }
+    return true;
   }
 
   // The symbol of in whose replacement holds output position target (from 1): its link.
@@ -296,17 +361,65 @@ std::vector<StageSpec> StagesOf(const PressRecord& press) {
   return stages;
 }
 
-// What the forward replay keeps of each stage: the random state it starts from, whether it
-// changes nothing (a preprocess of a string without functions), and its input when kept.
+// What the forward replay notes of each stage: the random state it starts from, whether it
+// gives its input back unchanged, and the stage whose input string it reads (itself, unless the
+// stages before it gave their input back unchanged).
 struct StageStart {
   RandomState rs;
-  bool identity = false;
-  bool kept = false;
-  std::string input;
+  bool preserving = false;
+  size_t source = 0;
 };
 
+// Input strings of stages, by the stage that first reads them, held within a byte budget.
+class KeptStrings {
+ public:
+  KeptStrings(size_t stages, size_t budget) : texts_(stages), kept_(stages, false), budget_(budget) {}
+  bool Has(size_t stage) const { return kept_[stage]; }
+  const std::string& Text(size_t stage) const { return texts_[stage]; }
+  // Keeps text (moving it) when it fits, letting go of the earliest kept strings to make room:
+  // the way back starts with the latest.
+  void Keep(size_t stage, std::string& text) {
+    if (text.size() > budget_) return;
+    for (size_t j = 0; j < texts_.size() && bytes_ + text.size() > budget_; ++j) Drop(j);
+    bytes_ += text.size();
+    texts_[stage] = std::move(text);
+    text.clear();
+    kept_[stage] = true;
+  }
+  void Drop(size_t stage) {
+    if (!kept_[stage]) return;
+    bytes_ -= texts_[stage].size();
+    std::string().swap(texts_[stage]);
+    kept_[stage] = false;
+  }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<bool> kept_;
+  size_t budget_;
+  size_t bytes_ = 0;
+};
+
+std::array<size_t, 256> Histogram(const std::string& text) {
+  std::array<std::array<size_t, 256>, 4> h{};
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t p = 0;
+  for (; p + 4 <= n; p += 4) {
+    ++h[0][s[p]];
+    ++h[1][s[p + 1]];
+    ++h[2][s[p + 2]];
+    ++h[3][s[p + 3]];
+  }
+  for (; p < n; ++p) ++h[0][s[p]];
+  std::array<size_t, 256> out{};
+  for (size_t c = 0; c < 256; ++c) out[c] = h[0][c] + h[1][c] + h[2][c] + h[3][c];
+  return out;
+}
+
 // The answers at i applied to text.
-std::string WithAnswers(std::string text, const std::vector<PressRecord::Answer>& answers) {
+std::string WithAnswers(const std::string& original, const std::vector<PressRecord::Answer>& answers) {
+  std::string text = original;
   for (const PressRecord::Answer& a : answers) {
     std::string out;
     out.reserve(text.size() + a.positions.size() * a.text.size());
@@ -365,29 +478,63 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
                    std::to_string(finalString.size()) + ").");
   }
   const std::vector<StageSpec> stages = StagesOf(press);
-  std::vector<StageStart> starts(stages.size());
+  const size_t n = stages.size();
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<StageStart> starts(n);
+  KeptStrings kept(n + 1, limits.keptBytes);
 
-  // Forward: the press again, keeping the earlier strings while they fit.
+  // Forward: the press again. A stage that gives its string back unchanged (a preprocess with
+  // nothing to replace, a pass whose rules keep every symbol) only draws; a stage whose output
+  // is the walked string is compared with it, never made. The strings read are kept while they
+  // fit, for the way back.
+  const bool noAnswers = press.answers.empty();
   RandomState rs{press.random, press.LastRandomR, press.LastRandomS, press.LastRandomLength};
-  std::string current = press.Axiom, next;
-  size_t keptBytes = 0;
-  for (size_t i = 0; i < stages.size(); ++i) {
+  std::string owned = press.Axiom, next;
+  const std::string* current = &owned;
+  size_t source = 0;
+  size_t endSource = kNone;  // the stage whose input is the walked string itself
+  std::array<size_t, 256> present = Histogram(owned);
+  for (size_t i = 0; i < n; ++i) {
     StageStart& st = starts[i];
     st.rs = rs;
-    st.identity = IsPreprocess(stages[i]) && !pass::HasFunctionSymbols(current);
-    if (st.identity) continue;
-    StageRules(press, stages[i]).Build(current, rs, next);
-    if (keptBytes + current.size() <= limits.keptBytes) {
-      keptBytes += current.size();
-      st.kept = true;
-      st.input = std::move(current);
-      current.clear();
+    st.source = source;
+    const StageRules rules(press, stages[i]);
+    size_t draws = 0;
+    if (rules.Preserves(present, &draws)) {
+      st.preserving = true;
+      for (size_t d = 0; d < draws; ++d) rs.random.Next();
+      continue;
     }
-    current.swap(next);
+    bool toEnd = false;
+    if (noAnswers && current != &finalString) {
+      RandomState probe = rs;
+      if (rules.Gives(*current, probe, finalString)) {
+        toEnd = true;
+        rs = std::move(probe);
+      }
+    }
+    if (!toEnd) rules.Build(*current, rs, next);
+    if (current == &owned) kept.Keep(source, owned);
+    source = i + 1;
+    if (toEnd) {
+      current = &finalString;
+      endSource = source;
+    } else {
+      owned.swap(next);
+      current = &owned;
+    }
+    present = Histogram(*current);
   }
-  const bool same = press.answers.empty() ? current == finalString
-                                          : WithAnswers(std::move(current), press.answers) == finalString;
-  std::string().swap(current);
+  bool same = current == &finalString;
+  if (!same) {
+    same = noAnswers ? owned == finalString : WithAnswers(owned, press.answers) == finalString;
+    if (noAnswers) {
+      endSource = source;
+    } else {
+      kept.Keep(source, owned);
+    }
+  }
+  std::string().swap(owned);
   std::string().swap(next);
   if (!same) {
     return R::Fail(" The string no longer is the one the last press made; press again to ask where its symbols "
@@ -405,32 +552,47 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
     p = BeforeAnswer(*a, p, link, typed);
     if (typed) out.links.push_back(std::move(link));
   }
-  for (size_t i = stages.size(); i-- > 0;) {
-    if (starts[i].identity) continue;
-    const std::string* input = &starts[i].input;
-    std::string made;
-    if (!starts[i].kept) {
-      // Make the input again from the nearest kept stage before it.
-      size_t from = i;
-      while (from > 0 && !starts[from - 1].kept) --from;
-      if (from > 0) {
-        --from;
-        made = starts[from].input;
-      } else {
-        made = press.Axiom;
+
+  // Back: each stage, the last first, finds the symbol its output position came from.
+  std::string made;
+  size_t madeSource = kNone;
+  for (size_t i = n; i-- > 0;) {
+    if (starts[i].preserving && IsPreprocess(stages[i])) continue;  // nothing to replace: no step of the chain
+    const size_t src = starts[i].source;
+    for (size_t j = src + 1; j <= n; ++j) kept.Drop(j);  // later strings are not read again
+    if (madeSource != kNone && madeSource > src) {
+      std::string().swap(made);
+      madeSource = kNone;
+    }
+    const std::string* input = nullptr;
+    if (src == endSource) {
+      input = &finalString;
+    } else if (kept.Has(src)) {
+      input = &kept.Text(src);
+    } else if (madeSource == src) {
+      input = &made;
+    } else {
+      // Made again from the nearest kept string before it, or from the axiom.
+      size_t from = src;
+      while (from > 0 && !kept.Has(from)) --from;
+      std::string text = kept.Has(from) ? kept.Text(from) : press.Axiom, step;
+      for (size_t j = from; j < src; ++j) {
+        if (starts[j].preserving) continue;
+        RandomState again = starts[j].rs;
+        StageRules(press, stages[j]).Build(text, again, step);
+        text.swap(step);
       }
-      RandomState again = starts[from].rs;
-      std::string step;
-      for (size_t j = from; j < i; ++j) {
-        if (starts[j].identity) continue;
-        StageRules(press, stages[j]).Build(made, again, step);
-        made.swap(step);
-      }
+      made = std::move(text);
+      madeSource = src;
       input = &made;
     }
     RandomState again = starts[i].rs;
     ChainLink link;
-    if (!StageRules(press, stages[i]).Track(*input, again, p, link)) {
+    const StageRules rules(press, stages[i]);
+    if (starts[i].preserving) {
+      if (p > input->size()) return R::Fail(" The replay of the last press lost position " + std::to_string(p) + ".");
+      rules.TrackPreserved(*input, again, p, link);
+    } else if (!rules.Track(*input, again, p, link)) {
       return R::Fail(" The replay of the last press lost position " + std::to_string(p) + ".");
     }
     p = link.position;

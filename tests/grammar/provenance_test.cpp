@@ -139,6 +139,34 @@ TEST_F(Provenances, StochasticLineSaysTheDrawAndTheChoice) {
   EXPECT_EQ(std::stof(lines[1].substr(expected.size())), draw);
 }
 
+TEST_F(Provenances, PassesThatKeepEverySymbolStillShowTheirDraws) {
+  // After the first pass every rule keeps its symbol, so passes 2 and 3 give their string back
+  // unchanged; they still draw once for every a and b, in string order.
+  state.RulesA.StandardRule.fill("a");
+  state.RulesA.StochasticRule.fill("a");
+  state.RulesA.StandardRule[0] = "aF";
+  state.RulesA.StochasticRule[0] = "ab";
+  state.RulesB.StandardRule.fill("b");
+  RandomSource copy = random;
+  std::vector<float> draws;
+  for (int i = 0; i < 16; ++i) draws.push_back(copy.Next());
+  const std::string& s = Press("ab", 3, ExpansionMode::Stochastic);
+  ASSERT_EQ(s, std::string(draws[0] > 0.5f ? "aF" : "ab") + "b");
+  auto drawing = [](char c) { return c == 'a' || c == 'b'; };
+  const auto m = static_cast<size_t>(std::count_if(s.begin(), s.end(), drawing));  // the draws of pass 2
+  for (size_t q = 1; q <= s.size(); ++q) {
+    const Provenance pv = Trace(q);
+    ASSERT_EQ(pv.links.size(), 3u);
+    EXPECT_EQ(pv.links[0].position, q);
+    EXPECT_EQ(pv.links[1].position, q);
+    if (!drawing(s[q - 1])) continue;
+    const auto before = static_cast<size_t>(std::count_if(s.begin(), s.begin() + static_cast<long>(q - 1), drawing));
+    EXPECT_EQ(pv.links[0].draw, draws[2 + m + before]) << q;
+    EXPECT_EQ(pv.links[1].draw, draws[2 + before]) << q;
+    EXPECT_EQ(pv.links[0].step, 2);
+  }
+}
+
 TEST_F(Provenances, ContextRulesByNumberAndElse) {
   // [a]aaab with context on at step 0: [a] fits rule 1, the a after ] fits none (else: the
   // standard rule E), aaa fits rule 2, a before b fits rule 3 (*, b).
@@ -307,15 +335,19 @@ TEST_F(Provenances, ChainsAgreeWithTheRewriterOnRandomDesigns) {
     state = DesignState{};
     sets = RandomSymbolSets{};
     free = FreeSymbolChoice{};
-    for (auto* rules : {&state.RulesA, &state.RulesB}) {
+    for (char symbol : {'a', 'b'}) {
+      SymbolRules* rules = &state.Rules(symbol);
       for (int k = 0; k < kSteps; ++k) {
-        rules->StandardRule[static_cast<size_t>(k)] = text(4);
-        rules->StochasticRule[static_cast<size_t>(k)] = text(4);
+        // Some steps keep the symbol whatever they choose: such passes give their string back.
+        const bool keeps = gen() % 3 == 0;
+        auto rule = [&](int longest) { return keeps ? std::string(1, symbol) : text(longest); };
+        rules->StandardRule[static_cast<size_t>(k)] = rule(4);
+        rules->StochasticRule[static_cast<size_t>(k)] = rule(4);
         rules->ContextEnabled[static_cast<size_t>(k)] = gen() % 2 == 0;
         for (auto& r : rules->ContextRules[static_cast<size_t>(k)]) {
           r.LeftToken = std::string(1, alphabet[gen() % alphabet.size()]);
           r.RightToken = gen() % 4 == 0 ? "*" : std::string(1, alphabet[gen() % alphabet.size()]);
-          r.Production = text(3);
+          r.Production = rule(3);
         }
       }
     }
@@ -333,7 +365,7 @@ TEST_F(Provenances, ChainsAgreeWithTheRewriterOnRandomDesigns) {
     }
     random = RandomSource(gen());
     const ExpansionMode mode = modes[gen() % 3];
-    const int passes = static_cast<int>(gen() % 5);
+    const int passes = static_cast<int>(gen() % 7);
     const std::string axiom = text(6);
 
     // The string after each number of passes, from the real rewriter, started afresh each time.
@@ -361,10 +393,10 @@ TEST_F(Provenances, ChainsAgreeWithTheRewriterOnRandomDesigns) {
 
     for (int q = 0; q < 6; ++q) {
       const size_t position = 1 + gen() % made.size();
-      // With nothing kept every string is made again: the chain must not change.
+      // With nothing or little kept the strings are made again: the chain must not change.
       const Provenance pv = Trace(position);
-      const Provenance again = Trace(position, TraceLimits{0});
-      ASSERT_EQ(Positions(pv), Positions(again));
+      ASSERT_EQ(Positions(pv), Positions(Trace(position, TraceLimits{0})));
+      ASSERT_EQ(Positions(pv), Positions(Trace(position, TraceLimits{40})));  // a few kept, the rest made again
       EXPECT_EQ(pv.symbol, made[position - 1]);
       ASSERT_GE(pv.axiomPosition, 1u);
       EXPECT_EQ(pv.axiomSymbol, axiom[pv.axiomPosition - 1]);
