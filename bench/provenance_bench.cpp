@@ -51,18 +51,14 @@ void operator delete[](void* p, size_t) noexcept { Give(p); }
 namespace veltrin {
 namespace {
 
-// Stochastic: each a becomes one of two branching rules with four a, ten passes from "aaa":
-// some 10.5 million symbols, and 1 million draws.
+// A stochastic design pressed with seed 42, and what the press started from.
 struct Design {
   DesignState state;
   RewriteSettings settings;
   PressRecord press;
   std::string made;
 
-  Design() {
-    state.Axiom = "aaa";
-    state.RulesA.StandardRule.fill("aF[+a]a[-a]");
-    state.RulesA.StochasticRule.fill("aF[-a]a[+a]");
+  void Press() {
     state.LastPassIndex = 9;
     RandomSource random(42);
     press = RecordPress(ExpansionMode::Stochastic, state, settings, random);
@@ -72,29 +68,41 @@ struct Design {
   }
 };
 
+// Each a becomes one of two branching rules with four a, ten passes from "aaa": some 10.5
+// million symbols, and 1 million draws.
 Design& TheDesign() {
-  static Design d;
-  return d;
-}
-
-// The hardest shape for the way back: the string reaches ten million symbols in the sixth pass
-// and keeps that size for the last five, so only three of those strings fit in what is kept.
-Design& FlatDesign() {
   static Design d = [] {
-    Design f;
-    f.state.RulesA.StandardRule = {"a[+a]a[-a]", "a[+a]a[-a]", "a[+a]a[-a]", "a[+a]a[-a]", "a[+a]a[-a]", "a", "a"};
-    f.state.RulesA.StochasticRule = f.state.RulesA.StandardRule;
-    f.state.RulesA.StochasticRule[6] = "a";
-    f.state.Axiom = std::string(3300, 'a');
-    RandomSource random(42);
-    f.press = RecordPress(ExpansionMode::Stochastic, f.state, f.settings, random);
-    MessageStrip strip;
-    Rewriter rw(f.state, f.settings, random, strip);
-    f.made = *rw.Expand(ExpansionMode::Stochastic);
-    return f;
+    Design g;
+    g.state.Axiom = "aaa";
+    g.state.RulesA.StandardRule.fill("aF[+a]a[-a]");
+    g.state.RulesA.StochasticRule.fill("aF[-a]a[+a]");
+    g.Press();
+    return g;
   }();
   return d;
 }
+
+Design Flat(bool swapping) {
+  Design f;
+  const char* grow = "a[+a]a[-a]";
+  f.state.RulesA.StandardRule = {grow, grow, grow, grow, grow, swapping ? "b" : "a", swapping ? "b" : "a"};
+  f.state.RulesA.StochasticRule = f.state.RulesA.StandardRule;
+  f.state.RulesB.StandardRule.fill(swapping ? "a" : "b");
+  f.state.RulesB.StochasticRule.fill(swapping ? "a" : "b");
+  f.state.Axiom = std::string(3300, 'a');
+  f.Press();
+  return f;
+}
+
+// The string reaches ten million symbols in the sixth pass and keeps that size for the last
+// five. With `swapping` those passes turn every a into b and back, so each makes a new string
+// and only three of them fit in what is kept: the hardest shape for the way back. Without,
+// they keep every symbol.
+Design& FlatDesign(bool swapping) {
+  static Design designs[2] = {Flat(false), Flat(true)};
+  return designs[swapping ? 1 : 0];
+}
+
 
 void Press(benchmark::State& st) {
   Design& d = TheDesign();
@@ -108,8 +116,10 @@ void Press(benchmark::State& st) {
   st.counters["symbols"] = static_cast<double>(d.made.size());
 }
 
-void Trace(benchmark::State& st, double where, size_t keptBytes, bool flat = false) {
-  Design& d = flat ? FlatDesign() : TheDesign();
+enum class Shape { Growing, FlatKeeping, FlatSwapping };
+
+void Trace(benchmark::State& st, double where, size_t keptBytes, Shape shape = Shape::Growing) {
+  Design& d = shape == Shape::Growing ? TheDesign() : FlatDesign(shape == Shape::FlatSwapping);
   const size_t position = 1 + static_cast<size_t>(where * static_cast<double>(d.made.size() - 1));
   size_t most = 0;
   for (auto _ : st) {
@@ -131,7 +141,10 @@ BENCHMARK_CAPTURE(Trace, middle, 0.5, size_t{32} << 20)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(Trace, last_symbol, 1.0, size_t{32} << 20)->Unit(benchmark::kMillisecond);
 // Nothing kept: every pass's string made again from the axiom, the slowest way back.
 BENCHMARK_CAPTURE(Trace, middle_nothing_kept, 0.5, size_t{0})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Trace, flat_tail_middle, 0.5, size_t{32} << 20, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Trace, flat_keeping_middle, 0.5, size_t{32} << 20, Shape::FlatKeeping)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Trace, flat_swapping_middle, 0.5, size_t{32} << 20, Shape::FlatSwapping)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltrin

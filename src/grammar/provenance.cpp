@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "grammar/pass_engine.h"
@@ -94,6 +95,10 @@ class StageRules {
       const SymbolRules& rules = press.Rules(c);
       for (size_t j = 0; j < kContextRules; ++j)
         compiled[j] = pass::Compile(rules.ContextRules[static_cast<size_t>(step_)][j]);
+      const auto u = static_cast<unsigned char>(c);
+      quick_[u] = Draws(u);
+      standard_[u] = rules.StandardRule[static_cast<size_t>(step_)];
+      stochastic_[u] = rules.StochasticRule[static_cast<size_t>(step_)];
     }
   }
 
@@ -213,11 +218,45 @@ class StageRules {
 
   // The stage's output of in.
   void Build(const std::string& in, RandomState& rs, std::string& out) const {
+    // Written through a pointer into a string sized ahead (exact for passes that keep the
+    // length), grown by doubling when a piece does not fit.
     out.clear();
-    Run(in, rs, [&out](std::string_view piece) {
-      out.append(piece);
-      return true;
-    });
+    out.resize(std::max<size_t>(in.size(), 64));
+    char* w = out.data();
+    size_t used = 0;
+    auto put = [&](const char* bytes, size_t count) {
+      if (used + count > out.size()) {
+        out.resize(std::max(out.size() * 2, used + count));
+        w = out.data();
+      }
+      std::memcpy(w + used, bytes, count);
+      used += count;
+    };
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    const size_t n = in.size();
+    size_t p = 0;
+    while (p < n) {
+      size_t q = p;
+      while (q < n && plain_[s[q]]) ++q;
+      put(in.data() + p, q - p);
+      if (q == n) break;
+      const std::string_view text = Quick(s, n, q, rs, nullptr);
+      put(text.data(), text.size());
+      p = q + 1;
+    }
+    out.resize(used);
+  }
+
+  // The replacement of the symbol at q: the short way for a drawing a or b (its draw into
+  // draw when asked), else Decide's.
+  std::string_view Quick(const unsigned char* s, size_t n, size_t q, RandomState& rs, float* draw) const {
+    const unsigned char c = s[q];
+    if (quick_[c] && !(q + 1 < n && s[q + 1] == '=')) {
+      const float r = rs.random.Next();
+      if (draw) *draw = r;
+      return r > 0.5f ? standard_[c] : stochastic_[c];
+    }
+    return Decide(s, n, q, rs).text;
   }
 
   // Whether the stage gives in back unchanged whatever it draws: every symbol of in is its own
@@ -286,7 +325,7 @@ class StageRules {
       while (q < n && plain_[s[q]]) ++q;
       if (q > p && !emit(std::string_view(in).substr(p, q - p))) return false;
       if (q == n) break;
-      if (!emit(Decide(s, n, q, rs).text)) return false;
+      if (!emit(Quick(s, n, q, rs, nullptr))) return false;
       p = q + 1;
     }
     return true;
@@ -309,6 +348,24 @@ class StageRules {
       }
       before += q - p;
       if (q == n) break;
+      if (quick_[s[q]] && !(q + 1 < n && s[q + 1] == '=')) {
+        float draw = 0;
+        const std::string_view text = Quick(s, n, q, rs, &draw);
+        if (before + text.size() >= target) {
+          Decision d;
+          d.text = text;
+          d.origin = Origin::Stochastic;
+          d.ruleOf = static_cast<char>(s[q]);
+          d.step = step_;
+          d.draw = draw;
+          d.standardChosen = draw > 0.5f;
+          Fill(link, q, s[q], d, target - before);
+          return true;
+        }
+        before += text.size();
+        p = q + 1;
+        continue;
+      }
       const Decision d = Decide(s, n, q, rs);
       if (before + d.text.size() >= target) {
         Fill(link, q, s[q], d, target - before);
@@ -348,6 +405,9 @@ class StageRules {
   int freeStep_ = -1;
   std::string freeText_;
   std::array<pass::CompiledRule, kContextRules> compiledA_, compiledB_;
+  // a and b where they draw: the two rules to choose from, for the loops' short way.
+  std::array<bool, 256> quick_{};
+  std::array<std::string_view, 256> standard_{}, stochastic_{};
   mutable std::string scratch_;  // the last W string
 };
 
@@ -379,16 +439,24 @@ class KeptStrings {
   // Keeps text (moving it) when it fits, letting go of the earliest kept strings to make room:
   // the way back starts with the latest.
   void Keep(size_t stage, std::string& text) {
-    if (text.size() > budget_) return;
-    for (size_t j = 0; j < texts_.size() && bytes_ + text.size() > budget_; ++j) Drop(j);
-    bytes_ += text.size();
+    if (text.capacity() > budget_) return;
+    for (size_t j = 0; j < texts_.size() && bytes_ + text.capacity() > budget_; ++j) Drop(j);
+    Take(stage, text);
+  }
+  // Keeps text (moving it) only when there is room already.
+  void KeepIfRoom(size_t stage, std::string& text) {
+    if (bytes_ + text.capacity() <= budget_) Take(stage, text);
+  }
+  void Take(size_t stage, std::string& text) {
+    Drop(stage);
+    bytes_ += text.capacity();
     texts_[stage] = std::move(text);
     text.clear();
     kept_[stage] = true;
   }
   void Drop(size_t stage) {
     if (!kept_[stage]) return;
-    bytes_ -= texts_[stage].size();
+    bytes_ -= texts_[stage].capacity();
     std::string().swap(texts_[stage]);
     kept_[stage] = false;
   }
@@ -575,14 +643,21 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
       // Made again from the nearest kept string before it, or from the axiom.
       size_t from = src;
       while (from > 0 && !kept.Has(from)) --from;
-      std::string text = kept.Has(from) ? kept.Text(from) : press.Axiom, step;
+      // The strings made on the way are kept where there is room: the stages before this one
+      // read them next.
+      std::string text, step;
+      const std::string* in = kept.Has(from) ? &kept.Text(from) : &press.Axiom;
+      size_t inSource = from;
       for (size_t j = from; j < src; ++j) {
         if (starts[j].preserving) continue;
         RandomState again = starts[j].rs;
-        StageRules(press, stages[j]).Build(text, again, step);
+        StageRules(press, stages[j]).Build(*in, again, step);
+        if (in == &text) kept.KeepIfRoom(inSource, text);
         text.swap(step);
+        in = &text;
+        inSource = j + 1;
       }
-      made = std::move(text);
+      made = in == &text ? std::move(text) : *in;
       madeSource = src;
       input = &made;
     }
