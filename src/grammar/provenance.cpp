@@ -541,9 +541,10 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
                                  const TraceLimits& limits) {
   using R = Result<Provenance>;
   if (position < 1 || position > finalString.size()) {
+    if (finalString.empty()) return R::Fail(" Position " + std::to_string(position) + " is outside the string: it is empty.");
     return R::Fail(" Position " + std::to_string(position) + " is outside the string, which has " +
-                   std::to_string(finalString.size()) + " symbols (positions 1 to " +
-                   std::to_string(finalString.size()) + ").");
+                   std::to_string(finalString.size()) + (finalString.size() == 1 ? " symbol" : " symbols") +
+                   " (positions 1 to " + std::to_string(finalString.size()) + ").");
   }
   const std::vector<StageSpec> stages = StagesOf(press);
   const size_t n = stages.size();

@@ -25,7 +25,7 @@ void Studio::notePressAnswer(const std::string& answer) {
   press_->answers.push_back(std::move(a));
 }
 
-Result<Studio::Explanation> Studio::explainPosition(size_t position) const {
+Result<Studio::Explanation> Studio::traceFor(size_t position) const {
   using R = Result<Explanation>;
   if (!press_) return R::Fail(" Nothing has been pressed yet: press a rewriting button first.");
   if (pressCancelled_) {
@@ -47,7 +47,7 @@ Result<Studio::Explanation> Studio::explainPosition(size_t position) const {
   return e;
 }
 
-Result<Studio::Explanation> Studio::explainObject(long number) const {
+Result<Studio::Explanation> Studio::objectFor(long number) const {
   using R = Result<Explanation>;
   if (!press_) return R::Fail(" Nothing has been pressed yet: press a rewriting button first.");
   const std::string& text = LastExpandedString();
@@ -68,11 +68,32 @@ Result<Studio::Explanation> Studio::explainObject(long number) const {
     return R::Fail(" There is no object " + std::to_string(number) + ": the string places " + std::to_string(seen) +
                    " objects, numbered 0 to " + std::to_string(seen - 1) + ".");
   }
-  R explained = explainPosition(position);
+  R explained = traceFor(position);
   if (!explained.ok()) return explained;
   explained->object = number;
   explained->lines.front() = "object " + std::to_string(number) + ": " + explained->lines.front();
   return explained;
+}
+
+namespace {
+
+Result<Studio::Explanation> Said(MessageStrip& strip, Result<Studio::Explanation> r) {
+  if (!r.ok()) {
+    strip.BreakLine();
+    strip.Beep();
+    strip.PrintLine(r.error());
+  }
+  return r;
+}
+
+}  // namespace
+
+Result<Studio::Explanation> Studio::explainPosition(size_t position) {
+  return Said(messages, traceFor(position));
+}
+
+Result<Studio::Explanation> Studio::explainObject(long number) {
+  return Said(messages, objectFor(number));
 }
 
 }  // namespace veltrin

@@ -240,10 +240,11 @@ class Studio {
     Provenance chain;
     std::vector<std::string> lines;  // the readable chain, the object first when there is one
   };
-  Result<Explanation> explainPosition(size_t position) const;
+  // A refusal is also said in the message strip.
+  Result<Explanation> explainPosition(size_t position);
   // The placed object with this number (from 0, as FROM and TO count them): the symbol of the
   // walked string that placed it. The objects of sub-systems have no number of their own.
-  Result<Explanation> explainObject(long number) const;
+  Result<Explanation> explainObject(long number);
 
   // --- Main menu --------------------------------------------------------------------------
   void chooseMode(RewritingMode mode);
@@ -422,6 +423,8 @@ class Studio {
   bool pressCancelled_ = false;
   // Notes the answer about to replace every i of the string the walk waits on.
   void notePressAnswer(const std::string& answer);
+  Result<Explanation> traceFor(size_t position) const;
+  Result<Explanation> objectFor(long number) const;
 };
 
 }  // namespace veltrin

@@ -30,6 +30,7 @@ struct StopAtOnce : ProgressObserver {
 
 TEST_F(WhereFrom, RefusedWithItsReason) {
   EXPECT_NE(Refusal(s.explainPosition(1)).find("Nothing has been pressed yet"), std::string::npos);
+  EXPECT_NE(s.messages.LastLine().find("Nothing has been pressed yet"), std::string::npos);  // said in the strip too
   EXPECT_NE(Refusal(s.explainObject(0)).find("Nothing has been pressed yet"), std::string::npos);
 
   Launch("aFa", {{0, "ab"}});
