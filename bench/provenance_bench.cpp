@@ -41,12 +41,24 @@ void Give(void* q) {
 
 }  // namespace
 
-void* operator new(size_t n) { return Take(n); }
-void* operator new[](size_t n) { return Take(n); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, size_t) noexcept { Give(p); }
-void operator delete[](void* p, size_t) noexcept { Give(p); }
+void* operator new(size_t n) {
+  return Take(n);
+}
+void* operator new[](size_t n) {
+  return Take(n);
+}
+void operator delete(void* p) noexcept {
+  Give(p);
+}
+void operator delete[](void* p) noexcept {
+  Give(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  Give(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  Give(p);
+}
 
 namespace veltrin {
 namespace {
@@ -103,7 +115,6 @@ Design& FlatDesign(bool swapping) {
   return designs[swapping ? 1 : 0];
 }
 
-
 void Press(benchmark::State& st) {
   Design& d = TheDesign();
   for (auto _ : st) {
@@ -141,8 +152,7 @@ BENCHMARK_CAPTURE(Trace, middle, 0.5, size_t{32} << 20)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(Trace, last_symbol, 1.0, size_t{32} << 20)->Unit(benchmark::kMillisecond);
 // Nothing kept: every pass's string made again from the axiom, the slowest way back.
 BENCHMARK_CAPTURE(Trace, middle_nothing_kept, 0.5, size_t{0})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Trace, flat_keeping_middle, 0.5, size_t{32} << 20, Shape::FlatKeeping)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Trace, flat_keeping_middle, 0.5, size_t{32} << 20, Shape::FlatKeeping)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Trace, flat_swapping_middle, 0.5, size_t{32} << 20, Shape::FlatSwapping)
     ->Unit(benchmark::kMillisecond);
 

@@ -620,10 +620,12 @@ void AddAfterWalkFlags(std::vector<FlagEntry>& f) {
                  });
                  return {};
                }});
-  f.push_back(ExplainFlag("--explain", "N", "after the walk: print where object N (from 0, as FROM and TO count) came "
-                                              "from, pass by pass back to the axiom"));
-  f.push_back(ExplainFlag("--explain-at", "P", "after the walk: print where the symbol at position P (from 1) of the "
-                                                 "expanded string came from"));
+  f.push_back(ExplainFlag("--explain", "N",
+                          "after the walk: print where object N (from 0, as FROM and TO count) came from, pass by "
+                          "pass back to the axiom"));
+  f.push_back(ExplainFlag("--explain-at", "P",
+                          "after the walk: print where the symbol at position P (from 1) of the expanded string "
+                          "came from"));
 }
 
 std::vector<FlagEntry> MakeFlags() {

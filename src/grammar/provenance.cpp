@@ -48,7 +48,9 @@ struct StageSpec {
   int pass = 0;  // the pass index from 0 (the pass a preprocess opens; the last pass + 1 after it)
 };
 
-bool IsPreprocess(const StageSpec& s) { return s.stage != Stage::Pass; }
+bool IsPreprocess(const StageSpec& s) {
+  return s.stage != Stage::Pass;
+}
 
 // The replacement of one symbol, and when asked, how it was chosen.
 struct Decision {
@@ -288,16 +290,17 @@ class StageRules {
   // Whether a or b at any place draws in this stage (the stochastic choice).
   bool Draws(unsigned char c) const {
     if (IsPreprocess(spec_) || (c != 'a' && c != 'b') || press_.mode == ExpansionMode::Deterministic) return false;
-    return !(press_.mode == ExpansionMode::Context && press_.Rules(static_cast<char>(c)).ContextEnabled[static_cast<size_t>(step_)]);
+    return !(press_.mode == ExpansionMode::Context &&
+             press_.Rules(static_cast<char>(c)).ContextEnabled[static_cast<size_t>(step_)]);
   }
 
   // The link of position target in a stage that preserves in: the draws of the symbols
   // before it are skipped.
   void TrackPreserved(const std::string& in, RandomState& rs, size_t target, ChainLink& link) const {
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
-    size_t skip = 0;
-    if (Draws('a') || Draws('b')) {
-      for (size_t q = 0; q + 1 < target; ++q) skip += Draws(s[q]) ? 1 : 0;
+    size_t skip = 0;  // no "=" stands in a string a stage gives back, so every a or b that draws does
+    if (quick_['a'] || quick_['b']) {
+      for (size_t q = 0; q + 1 < target; ++q) skip += quick_[s[q]] ? 1 : 0;
     }
     for (size_t q = 0; q < skip; ++q) rs.random.Next();
     Fill(link, target - 1, s[target - 1], Decide(s, in.size(), target - 1, rs), 1);
@@ -541,7 +544,8 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
                                  const TraceLimits& limits) {
   using R = Result<Provenance>;
   if (position < 1 || position > finalString.size()) {
-    if (finalString.empty()) return R::Fail(" Position " + std::to_string(position) + " is outside the string: it is empty.");
+    if (finalString.empty())
+      return R::Fail(" Position " + std::to_string(position) + " is outside the string: it is empty.");
     return R::Fail(" Position " + std::to_string(position) + " is outside the string, which has " +
                    std::to_string(finalString.size()) + (finalString.size() == 1 ? " symbol" : " symbols") +
                    " (positions 1 to " + std::to_string(finalString.size()) + ").");
@@ -606,8 +610,9 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
   std::string().swap(owned);
   std::string().swap(next);
   if (!same) {
-    return R::Fail(" The string no longer is the one the last press made; press again to ask where its symbols "
-                   "came from.");
+    return R::Fail(
+        " The string no longer is the one the last press made; press again to ask where its symbols "
+        "came from.");
   }
 
   Provenance out;
@@ -693,7 +698,9 @@ std::string SymbolText(char c) {
   return std::string(1, c);
 }
 
-std::string Neighbour(int code) { return code < 0 ? std::string("none") : SymbolText(static_cast<char>(code)); }
+std::string Neighbour(int code) {
+  return code < 0 ? std::string("none") : SymbolText(static_cast<char>(code));
+}
 
 std::string DrawText(float draw) {
   char buffer[32];
@@ -721,8 +728,9 @@ std::string RuleText(const ChainLink& l) {
     case Origin::FixedG:
       return "g's fixed rule gg";
     case Origin::EmptyContext:
-      return std::string("empty-context text of h") +
-             (l.right == 'A' ? " before A" : l.right == 'B' ? " before B" : "");
+      return std::string("empty-context text of h") + (l.right == 'A'   ? " before A"
+                                                       : l.right == 'B' ? " before B"
+                                                                        : "");
     case Origin::EqualSign:
       return l.production == "=" ? "\"=\" stays before another \"=\"" : "\"=\" becomes \"~\"";
     case Origin::FreeSymbol:
@@ -761,8 +769,8 @@ std::vector<std::string> ExplainLines(const Provenance& pv) {
   std::vector<std::string> lines;
   lines.push_back(SymbolText(pv.symbol) + " at " + std::to_string(pv.position) + " of " + std::to_string(pv.length));
   for (const ChainLink& l : pv.links) {
-    std::string line = StageText(l) + ": " + SymbolText(l.symbol) + " at " + std::to_string(l.position) + " \u2190 " +
-                       RuleText(l);
+    std::string line =
+        StageText(l) + ": " + SymbolText(l.symbol) + " at " + std::to_string(l.position) + " \u2190 " + RuleText(l);
     if (l.productionLength > 1) {
       line += ", symbol " + std::to_string(l.offset) + " of ";
       line += l.production.empty() ? std::to_string(l.productionLength) : "\"" + l.production + "\"";

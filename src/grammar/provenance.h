@@ -47,20 +47,20 @@ PressRecord RecordPress(ExpansionMode mode, const DesignState& state, const Rewr
 
 // How a symbol of a stage's output came out of the symbol it replaced.
 enum class Origin : uint8_t {
-  Copied,       // a symbol without a rule, copied unchanged
-  Delayed,      // a, b, g or h copied unchanged because "=" follows it
-  Standard,     // the standard rule of a or b
-  Stochastic,   // a or b in a stochastic choice (draw, chosen rule)
-  Context,      // a or b by context rule 1..5
-  ContextElse,  // a or b with its step's context rules on and none fitting: the standard rule
-  FixedG,       // g's fixed rule gg
-  EmptyContext, // h: one of the empty-context texts
-  EqualSign,    // "=" becomes "~", or stays "=" before another "="
-  FreeSymbol,   // w: the standard rule chosen in the Grammar window
-  Macro,        // M: the macro text
-  RandomNew,    // R, S or W: a new random string
-  RandomLast,   // R or S before ")": the last string made
-  Input,        // i: the text typed at the walk's wait
+  Copied,        // a symbol without a rule, copied unchanged
+  Delayed,       // a, b, g or h copied unchanged because "=" follows it
+  Standard,      // the standard rule of a or b
+  Stochastic,    // a or b in a stochastic choice (draw, chosen rule)
+  Context,       // a or b by context rule 1..5
+  ContextElse,   // a or b with its step's context rules on and none fitting: the standard rule
+  FixedG,        // g's fixed rule gg
+  EmptyContext,  // h: one of the empty-context texts
+  EqualSign,     // "=" becomes "~", or stays "=" before another "="
+  FreeSymbol,    // w: the standard rule chosen in the Grammar window
+  Macro,         // M: the macro text
+  RandomNew,     // R, S or W: a new random string
+  RandomLast,    // R or S before ")": the last string made
+  Input,         // i: the text typed at the walk's wait
 };
 
 // Which step of the press a link belongs to.
@@ -80,11 +80,11 @@ struct ChainLink {
   size_t position = 0;
   char symbol = 0;
   Origin origin = Origin::Copied;
-  int step = -1;           // the rule step 0..6 for a, b and w
-  char ruleOf = 0;         // a or b whose rule applied (w's chosen rules too)
-  float draw = 0;          // the stochastic draw
+  int step = -1;    // the rule step 0..6 for a, b and w
+  char ruleOf = 0;  // a or b whose rule applied (w's chosen rules too)
+  float draw = 0;   // the stochastic draw
   bool standardChosen = false;
-  int contextRule = 0;     // 1..5 for Context
+  int contextRule = 0;        // 1..5 for Context
   int left = -1, right = -1;  // the neighbours a context choice saw (-1: none)
   size_t offset = 1;
   size_t productionLength = 1;
@@ -94,9 +94,9 @@ struct ChainLink {
 struct Provenance {
   size_t position = 0;  // the position asked for, from 1, in the final string
   char symbol = 0;
-  size_t length = 0;  // the final string's length
+  size_t length = 0;             // the final string's length
   std::vector<ChainLink> links;  // the last stage first
-  size_t axiomPosition = 0;     // where the chain starts, from 1 in the axiom
+  size_t axiomPosition = 0;      // where the chain starts, from 1 in the axiom
   char axiomSymbol = 0;
 };
 

@@ -29,8 +29,9 @@ Result<Studio::Explanation> Studio::traceFor(size_t position) const {
   using R = Result<Explanation>;
   if (!press_) return R::Fail(" Nothing has been pressed yet: press a rewriting button first.");
   if (pressCancelled_) {
-    return R::Fail(" The last press was cancelled: what the canvas shows is not one press's drawing. Press again "
-                   "first.");
+    return R::Fail(
+        " The last press was cancelled: what the canvas shows is not one press's drawing. Press again "
+        "first.");
   }
   const std::string& text = LastExpandedString();
   Result<Provenance> traced = TracePosition(*press_, text, position);

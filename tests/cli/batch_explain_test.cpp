@@ -13,9 +13,9 @@ namespace {
 
 TEST(BatchExplain, PrintsTheChainWithTheDrawsOfTheSeededPress) {
   test::ScratchDir dir;
-  const std::vector<std::string> design = {"--home", (dir / "home").string(), "--axiom", "a", "--rule-a", "0=F",
-                                           "--stochastic-a", "0=G", "--mode", "stochastic", "--iterations", "1",
-                                           "--seed", "42"};
+  const std::vector<std::string> design = {
+      "--home",     (dir / "home").string(), "--axiom", "a",      "--rule-a", "0=F", "--stochastic-a", "0=G", "--mode",
+      "stochastic", "--iterations",          "1",       "--seed", "42"};
   auto args = design;
   args.insert(args.end(), {"--explain-at", "1"});
   const test::BatchRun run = test::RunBatchBinary(args);
@@ -26,10 +26,11 @@ TEST(BatchExplain, PrintsTheChainWithTheDrawsOfTheSeededPress) {
   const float draw = seeded.Next();
   char text[32];
   const std::string drawText(text, std::to_chars(text, text + sizeof text, draw).ptr);
-  const std::string chosen = draw > 0.5f ? std::string("F at 1 of 1\npass 1: a at 1 \u2190 rule a, step 0, standard (draw ") +
-                                               drawText + " > 50 %)\n"
-                                         : std::string("G at 1 of 1\npass 1: a at 1 \u2190 rule a, step 0, stochastic (draw ") +
-                                               drawText + " < 50 %)\n";
+  const std::string chosen =
+      draw > 0.5f
+          ? std::string("F at 1 of 1\npass 1: a at 1 \u2190 rule a, step 0, standard (draw ") + drawText + " > 50 %)\n"
+          : std::string("G at 1 of 1\npass 1: a at 1 \u2190 rule a, step 0, stochastic (draw ") + drawText +
+                " < 50 %)\n";
   EXPECT_EQ(run.out, chosen + "axiom: a at 1\n");
   EXPECT_NE(run.err.find("OK!"), std::string::npos) << "the walk's report goes to stderr";
 

@@ -107,8 +107,9 @@ TEST_F(Provenances, StochasticChoicesShowTheDrawsOfThePress) {
     if (last.symbol == 'a' || last.symbol == 'b') {
       // Draw 5 + the number of a and b before it in the string of pass 1 (b draws too: its
       // standard rule is empty, its stochastic one b).
-      const auto before = static_cast<size_t>(std::count_if(
-          first.begin(), first.begin() + static_cast<long>(last.position - 1), [](char c) { return c == 'a' || c == 'b'; }));
+      const auto before =
+          static_cast<size_t>(std::count_if(first.begin(), first.begin() + static_cast<long>(last.position - 1),
+                                            [](char c) { return c == 'a' || c == 'b'; }));
       EXPECT_EQ(last.draw, draws[4 + before]);
       if (last.symbol == 'a') {
         EXPECT_EQ(last.production, last.standardChosen ? "ab" : "c");
@@ -307,8 +308,8 @@ TEST_F(Provenances, AnswersAtIMapBackToTheirI) {
   Press("aiFi", 0);
   press.answers.push_back({"xy", {2, 4}});
   made = "axyFxy";
-  const std::pair<size_t, std::pair<size_t, bool>> cases[] = {
-      {1, {1, false}}, {2, {2, true}}, {3, {2, true}}, {4, {3, false}}, {5, {4, true}}, {6, {4, true}}};
+  const std::pair<size_t, std::pair<size_t, bool>> cases[] = {{1, {1, false}}, {2, {2, true}}, {3, {2, true}},
+                                                              {4, {3, false}}, {5, {4, true}}, {6, {4, true}}};
   for (const auto& [position, expected] : cases) {
     const Provenance pv = Trace(position);
     EXPECT_EQ(pv.axiomPosition, expected.first) << position;

@@ -107,9 +107,9 @@ TEST_F(WhereFrom, AWaitAtIAnswersForTheStringItHasAndTheAnswerAfter) {
   ASSERT_EQ(s.LastExpandedString(), "abxyFxy");
   const auto typed = s.explainPosition(7);
   ASSERT_TRUE(typed.ok()) << typed.error();
-  EXPECT_EQ(typed->lines, (std::vector<std::string>{"y at 7 of 7",
-                                                    "input: i at 5 \u2190 the text typed at the wait at i, symbol 2 of \"xy\"",
-                                                    "pass 1: i at 4 \u2190 copied unchanged", "axiom: i at 4"}));
+  EXPECT_EQ(typed->lines, (std::vector<std::string>{
+                              "y at 7 of 7", "input: i at 5 \u2190 the text typed at the wait at i, symbol 2 of \"xy\"",
+                              "pass 1: i at 4 \u2190 copied unchanged", "axiom: i at 4"}));
   const auto b = s.explainObject(1);
   ASSERT_TRUE(b.ok());
   EXPECT_EQ(b->lines.at(1), "pass 1: a at 1 \u2190 rule a, step 0, standard, symbol 2 of \"ab\"");
