@@ -663,7 +663,11 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
         in = &text;
         inSource = j + 1;
       }
-      made = in == &text ? std::move(text) : *in;
+      if (in == &text) {
+        made = std::move(text);
+      } else {
+        made = *in;
+      }
       madeSource = src;
       input = &made;
     }

@@ -86,8 +86,8 @@ TEST_F(Provenances, StochasticChoicesShowTheDrawsOfThePress) {
   Fill(state.RulesA.StandardRule, {"ab"});
   Fill(state.RulesA.StochasticRule, {"c"});
   RandomSource copy = random;
-  std::vector<float> draws;
-  for (int i = 0; i < 32; ++i) draws.push_back(copy.Next());
+  std::vector<float> draws(32);
+  for (float& d : draws) d = copy.Next();
   const std::string& s = Press("aaaa", 2, ExpansionMode::Stochastic);
   ASSERT_FALSE(s.empty());
 
@@ -149,8 +149,8 @@ TEST_F(Provenances, PassesThatKeepEverySymbolStillShowTheirDraws) {
   state.RulesA.StochasticRule[0] = "ab";
   state.RulesB.StandardRule.fill("b");
   RandomSource copy = random;
-  std::vector<float> draws;
-  for (int i = 0; i < 16; ++i) draws.push_back(copy.Next());
+  std::vector<float> draws(16);
+  for (float& d : draws) d = copy.Next();
   const std::string& s = Press("ab", 3, ExpansionMode::Stochastic);
   ASSERT_EQ(s, std::string(draws[0] > 0.5f ? "aF" : "ab") + "b");
   auto drawing = [](char c) { return c == 'a' || c == 'b'; };
