@@ -316,6 +316,21 @@ TEST_F(Provenances, AnswersAtIMapBackToTheirI) {
     EXPECT_EQ(!pv.links.empty() && pv.links[0].origin == Origin::Input, expected.second) << position;
   }
   EXPECT_EQ(Lines(5)[1], "input: i at 4 \u2190 the text typed at the wait at i, symbol 1 of \"xy\"");
+
+  // Two waits after two passes: "aii" answered "xi" gives "axixi", whose i answered "y" gives
+  // "axyxy". Its y at 3 is the y typed for the i of the first "xi", typed for the first i of
+  // "aii", which a's rule ai made in pass 2 from the a that pass 1 kept as the first symbol of
+  // its ai. Kept strings or none, the same chain.
+  state.RulesA.StandardRule.fill("ai");
+  ASSERT_EQ(Press("a", 2), "aii");
+  press.answers = {{"xi", {2, 3}}, {"y", {3, 5}}};
+  made = "axyxy";
+  for (const TraceLimits& limits : {TraceLimits{}, TraceLimits{0}}) {
+    const Provenance pv = Trace(3, limits);
+    EXPECT_EQ(Positions(pv), (std::vector<size_t>{3, 2, 1, 1, 1}));
+    ASSERT_EQ(pv.links.size(), 4u);
+    EXPECT_EQ(pv.links[1].offset, 2u);
+  }
 }
 
 // Random designs: every chain, replayed forward, lands on the symbol the real rewriter put at
