@@ -66,6 +66,8 @@ Result<Studio::Explanation> Studio::objectFor(long number) const {
   }
   if (position == 0) {
     if (seen == 0) return R::Fail(" There is no object " + std::to_string(number) + ": the string places none.");
+    if (seen == 1)
+      return R::Fail(" There is no object " + std::to_string(number) + ": the string places one, object 0.");
     return R::Fail(" There is no object " + std::to_string(number) + ": the string places " + std::to_string(seen) +
                    " objects, numbered 0 to " + std::to_string(seen - 1) + ".");
   }
