@@ -112,7 +112,8 @@ struct TraceLimits {
 Result<Provenance> TracePosition(const PressRecord& press, const std::string& finalString, size_t position,
                                  const TraceLimits& limits = {});
 
-// The chain as readable lines, the last pass first, e.g.
+// The chain as readable lines of UTF-8 text (a symbol above 127 shows as its Latin-1
+// character, a control symbol as \xNN), the last pass first, e.g.
 // "pass 3: a at 120 ← rule a, step 2, stochastic (draw 0.37 < 50 %)".
 std::vector<std::string> ExplainLines(const Provenance& provenance);
 

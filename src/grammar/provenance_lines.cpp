@@ -9,6 +9,16 @@ namespace veltrin {
 
 namespace {
 
+// A symbol is one Latin-1 byte; the lines are UTF-8.
+void AppendUtf8(std::string& out, unsigned char u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
 std::string SymbolText(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u == ' ') return "' '";
@@ -16,7 +26,21 @@ std::string SymbolText(char c) {
     static const char* hex = "0123456789abcdef";
     return std::string("\\x") + hex[u >> 4] + hex[u & 15];
   }
-  return std::string(1, c);
+  std::string out;
+  AppendUtf8(out, u);
+  return out;
+}
+
+// A replacing text in quotes, every symbol as SymbolText shows it but the blank.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == ' ')
+      out += ' ';
+    else
+      out += SymbolText(c);
+  }
+  return out + "\"";
 }
 
 std::string Neighbour(int code) {
@@ -94,7 +118,7 @@ std::vector<std::string> ExplainLines(const Provenance& pv) {
         StageText(l) + ": " + SymbolText(l.symbol) + " at " + std::to_string(l.position) + " \u2190 " + RuleText(l);
     if (l.productionLength > 1) {
       line += ", symbol " + std::to_string(l.offset) + " of ";
-      line += l.production.empty() ? std::to_string(l.productionLength) : "\"" + l.production + "\"";
+      line += l.production.empty() ? std::to_string(l.productionLength) : Quoted(l.production);
     }
     lines.push_back(std::move(line));
   }

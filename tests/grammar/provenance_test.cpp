@@ -80,6 +80,17 @@ TEST_F(Provenances, DeterministicChainsWorkedOutByHand) {
   EXPECT_EQ(f.links[1].offset, 2u);
 }
 
+TEST_F(Provenances, LinesAreUtf8WhateverTheSymbols) {
+  // Symbols are Latin-1 bytes: e acute (0xE9) shows as itself in UTF-8, a control byte as \x01.
+  Fill(state.RulesA.StandardRule, {"\xE9\x01"});
+  ASSERT_EQ(Press("a", 1), "\xE9\x01");
+  EXPECT_EQ(Lines(1), (std::vector<std::string>{
+                          "\u00e9 at 1 of 2",
+                          "pass 1: a at 1 \u2190 rule a, step 0, standard, symbol 1 of \"\u00e9\\x01\"",
+                          "axiom: a at 1",
+                      }));
+}
+
 TEST_F(Provenances, StochasticChoicesShowTheDrawsOfThePress) {
   // Four a, two passes: a is ab (standard) or c (stochastic). The draws come one per a in string
   // order, so the first pass takes draws 1..4 and the second one draw per a of its input.
