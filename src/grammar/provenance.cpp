@@ -161,7 +161,12 @@ class Replay {
         final_(finalString),
         stages_(replay::StagesOf(press)),
         starts_(stages_.size()),
-        kept_(stages_.size() + 1, limits.keptBytes) {}
+        kept_(stages_.size() + 1, limits.keptBytes),
+        observer_(limits.observer) {
+    if (observer_) observer_->Phase("Tracing", 2 * stages_.size());
+  }
+
+  bool Stopped() const { return stopped_; }
 
   // The press again, forward. A stage that gives its string back unchanged (a preprocess with
   // nothing to replace, a pass whose rules keep every symbol) only draws; a stage whose output
@@ -175,6 +180,7 @@ class Replay {
     size_t source = 0;
     std::array<size_t, 256> present = Histogram(owned);
     for (size_t i = 0; i < stages_.size(); ++i) {
+      if (Stop(i)) return false;
       StageStart& st = starts_[i];
       st.rs = rs;
       st.source = source;
@@ -223,6 +229,7 @@ class Replay {
       if (typed) out.links.push_back(std::move(link));
     }
     for (size_t i = stages_.size(); i-- > 0;) {
+      if (Stop(2 * stages_.size() - 1 - i)) return false;
       if (starts_[i].preserving && replay::IsPreprocess(stages_[i])) continue;  // replaced nothing
       const std::string& input = InputOf(starts_[i].source);
       RandomState again = starts_[i].rs;
@@ -243,6 +250,11 @@ class Replay {
   }
 
  private:
+  bool Stop(size_t done) {
+    stopped_ = stopped_ || (observer_ && !observer_->Continue(done));
+    return stopped_;
+  }
+
   // The input string of stage src on the way back: the walked string, a kept one, or one made
   // again from the nearest kept string before it (or the axiom). Strings of later stages are
   // let go: the way back does not read them again.
@@ -288,6 +300,8 @@ class Replay {
   size_t endSource_ = kNone;  // the stage whose input is the walked string itself
   std::string made_;          // a string made again on the way back
   size_t madeSource_ = kNone;
+  ProgressObserver* observer_;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -303,7 +317,9 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
                    " (positions 1 to " + std::to_string(finalString.size()) + ").");
   }
   Replay replay(press, finalString, limits);
+  const std::string stopped = " The question where position " + std::to_string(position) + " came from was cancelled.";
   if (!replay.Forward()) {
+    if (replay.Stopped()) return R::Fail(stopped);
     return R::Fail(
         " The string no longer is the one the last press made; press again to ask where its symbols "
         "came from.");
@@ -312,8 +328,10 @@ Result<Provenance> TracePosition(const PressRecord& press, const std::string& fi
   out.position = position;
   out.symbol = finalString[position - 1];
   out.length = finalString.size();
-  if (!replay.Back(position, out))
+  if (!replay.Back(position, out)) {
+    if (replay.Stopped()) return R::Fail(stopped);
     return R::Fail(" The replay of the last press lost position " + std::to_string(position) + ".");
+  }
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "common/random_source.h"
 #include "common/result.h"
 #include "grammar/design_state.h"
@@ -104,11 +105,14 @@ struct TraceLimits {
   // Strings of earlier passes kept for the way back; those beyond are made again from the
   // nearest kept one.
   size_t keptBytes = size_t{32} << 20;
+  // Told of the replay stage by stage (twice over: forward, then back), and may stop it.
+  ProgressObserver* observer = nullptr;
 };
 
 // The chain of the symbol at position (from 1) of the string the press produced; finalString
 // is that string as the walk has it (with the answers at i in place). Refused when the position
-// is outside it, or when replaying the press does not give it (the design changed since).
+// is outside it, when replaying the press does not give it (the design changed since), or when
+// the observer stops it.
 Result<Provenance> TracePosition(const PressRecord& press, const std::string& finalString, size_t position,
                                  const TraceLimits& limits = {});
 

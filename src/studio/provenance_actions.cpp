@@ -34,7 +34,9 @@ Result<Studio::Explanation> Studio::traceFor(size_t position) const {
         "first.");
   }
   const std::string& text = LastExpandedString();
-  Result<Provenance> traced = TracePosition(*press_, text, position);
+  TraceLimits limits;
+  limits.observer = watcher;
+  Result<Provenance> traced = TracePosition(*press_, text, position, limits);
   if (!traced.ok()) return R::Fail(traced.error());
   Explanation e;
   e.position = position;

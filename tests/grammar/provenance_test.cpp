@@ -301,7 +301,7 @@ TEST_F(Provenances, SubSystemSymbolIsCopiedThroughEveryPass) {
   EXPECT_EQ(pv.axiomSymbol, 'A');
 }
 
-TEST_F(Provenances, RefusesPositionsOutsideTheStringAndAChangedString) {
+TEST_F(Provenances, RefusesOutsideTheStringAChangedStringAndWhenStopped) {
   Fill(state.RulesA.StandardRule, {"ab"});
   Press("a", 1);
   for (size_t p : {size_t{0}, size_t{3}}) {
@@ -312,6 +312,29 @@ TEST_F(Provenances, RefusesPositionsOutsideTheStringAndAChangedString) {
   auto changed = TracePosition(press, "aF", 1);
   ASSERT_FALSE(changed.ok());
   EXPECT_NE(changed.error().find("no longer"), std::string::npos);
+
+  // A watcher sees the four stages (the axiom's functions, the functions before pass 1, the
+  // pass, the last functions) forward and back, and may stop the question at any of them.
+  struct StopAfter : ProgressObserver {
+    int left;
+    uint64_t total = 0;
+    explicit StopAfter(int n) : left(n) {}
+    void Phase(std::string_view, uint64_t units) override { total = units; }
+    bool Continue(uint64_t) override { return left-- > 0; }
+  };
+  for (int allowed : {0, 3, 7}) {
+    StopAfter stop(allowed);
+    TraceLimits limits;
+    limits.observer = &stop;
+    auto r = TracePosition(press, made, 2, limits);
+    EXPECT_EQ(stop.total, 8u);
+    ASSERT_FALSE(r.ok()) << allowed;
+    EXPECT_NE(r.error().find("cancelled"), std::string::npos);
+  }
+  StopAfter never(8);
+  TraceLimits limits;
+  limits.observer = &never;
+  EXPECT_TRUE(TracePosition(press, made, 2, limits).ok());
 }
 
 TEST_F(Provenances, AnswersAtIMapBackToTheirI) {
