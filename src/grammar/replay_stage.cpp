@@ -202,6 +202,7 @@ void StageRules::Build(const std::string& in, RandomState& rs, std::string& out)
   out.resize(std::max<size_t>(in.size(), 64));
   size_t used = 0;
   Run(in, rs, [&](std::string_view piece) {
+    if (piece.empty()) return true;  // an empty view may hold no pointer at all
     if (used + piece.size() > out.size()) out.resize(std::max(out.size() * 2, used + piece.size()));
     std::memcpy(out.data() + used, piece.data(), piece.size());
     used += piece.size();
