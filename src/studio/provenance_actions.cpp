@@ -1,7 +1,5 @@
 // Where an object came from: the last press replayed while following one position.
 
-#include <algorithm>
-
 #include "studio/studio.h"
 
 namespace veltrin {
