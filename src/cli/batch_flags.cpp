@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -584,6 +585,23 @@ void AddHelpFlag(std::vector<FlagEntry>& f) {
                }});
 }
 
+// --explain N and --explain-at P: the chain of passes and rules behind an object or a symbol.
+FlagEntry ExplainFlag(const char* name, const char* argument, const char* help) {
+  const bool object = std::string_view(name) == "--explain";
+  return {name, argument, help, [name, object](Plan& p, const std::string& v) -> std::string {
+            auto n = IntegerValue(v, object ? 0 : 1, std::numeric_limits<long>::max());
+            if (!n) return Bad(name, v, object ? "an object number from 0" : "a string position from 1");
+            p.printsData = true;
+            p.after.push_back([object, n = *n](Studio& s, std::ostream& out) -> Status {
+              auto e = object ? s.explainObject(static_cast<long>(n)) : s.explainPosition(static_cast<size_t>(n));
+              if (!e.ok()) return Status::Fail(e.error());
+              for (const std::string& line : e->lines) out << line << '\n';
+              return {};
+            });
+            return {};
+          }};
+}
+
 // After-walk actions, in the order given.
 void AddAfterWalkFlags(std::vector<FlagEntry>& f) {
   f.push_back({"--save-string", "NAME", "after the walk: \"Save LSystem string\" as Grammars/NAME",
@@ -642,6 +660,12 @@ void AddAfterWalkFlags(std::vector<FlagEntry>& f) {
                  });
                  return {};
                }});
+  f.push_back(ExplainFlag("--explain", "N",
+                          "after the walk: print where object N (from 0, as FROM and TO count) came from, pass by "
+                          "pass back to the axiom"));
+  f.push_back(ExplainFlag("--explain-at", "P",
+                          "after the walk: print where the symbol at position P (from 1) of the expanded string "
+                          "came from"));
 }
 
 std::vector<FlagEntry> MakeFlags() {

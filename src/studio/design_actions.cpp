@@ -31,11 +31,13 @@ Status Studio::runExpansion(ExpansionMode mode) {
   state.DrawTo = display.Text4 == "All" ? 10000 : LeadingNumber(display.Text4);
 
   const RewriteSettings settings = ReadRewriteSettings(grammar, grammar);
+  PressRecord record = RecordPress(mode, state, settings, random);
   Rewriter rewriter(state, settings, random, messages, symbolLimit_);
   rewriter.WatchWith(watcher);
   Result<std::string> result = rewriter.Expand(mode);
   if (!result.ok()) {
     if (rewriter.Cancelled()) {
+      pressCancelled_ = true;
       restore(*backup);
       messages.BreakLine();
       messages.PrintLine(result.error());
@@ -51,6 +53,8 @@ Status Studio::runExpansion(ExpansionMode mode) {
     (deterministic ? backup->hasSystemString : backup->hasOtherString) = true;
   }
   lastWasDeterministic_ = deterministic;
+  press_ = std::move(record);
+  pressCancelled_ = false;
   state.ObjectCounter = 0;
 
   if (text.size() < kInfoBoxLimit) canvas.Text1 = text;

@@ -18,6 +18,7 @@
 #include "export/mesh.h"
 #include "export/walk_files.h"
 #include "grammar/design_state.h"
+#include "grammar/provenance.h"
 #include "grammar/rewrite.h"
 #include "image/output_image.h"
 #include "image/tga.h"
@@ -229,6 +230,24 @@ class Studio {
   void clickCheck1();  // " Save POVRay .POV", after the tick changed
   void clickCheck2();  // "Save MaxScript .ms"
   void clickCheck3();  // "Save SubSystem"
+
+  // --- Where from -------------------------------------------------------------------------
+  // Where a symbol of the last press's string came from: the chain of passes and rules back to
+  // the axiom, replayed from what the press started with. Refused, with the reason, before any
+  // press, after a cancelled press or walk, outside the string, and once the string has been
+  // changed by something other than the press (the intersection check's F, a new design).
+  struct Explanation {
+    size_t position = 0;  // from 1, in the walked string
+    long object = -1;     // the object's number as the walk counts them (FROM, TO), -1 for none
+    char symbol = 0;
+    Provenance chain;
+    std::vector<std::string> lines;  // the readable chain, the object first when there is one
+  };
+  // A refusal is also said in the message strip.
+  Result<Explanation> explainPosition(size_t position);
+  // The placed object with this number (from 0, as FROM and TO count them): the symbol of the
+  // walked string that placed it. The objects of sub-systems have no number of their own.
+  Result<Explanation> explainObject(long number);
 
   // --- Main menu --------------------------------------------------------------------------
   void chooseMode(RewritingMode mode);
@@ -483,6 +502,14 @@ class Studio {
   } drawnRange_;
   bool lastWasDeterministic_ = true;
   std::string lastOtherString_;  // the local string of the last stochastic or context run
+  // What the last press that made a string started from, for the question where its symbols
+  // came from; and whether a press or walk has been cancelled since.
+  std::optional<PressRecord> press_;
+  bool pressCancelled_ = false;
+  // Notes the answer about to replace every i of the string the walk waits on.
+  void notePressAnswer(const std::string& answer);
+  Result<Explanation> traceFor(size_t position) const;
+  Result<Explanation> objectFor(long number) const;
 };
 
 }  // namespace veltrin

@@ -105,6 +105,7 @@ Status Studio::afterWalk(const WalkEnd& end) {
   walkMesh_.Clear();
   drawnRange_ = {end.kind == WalkEnd::Kind::Cancelled, state.DrawFrom, state.DrawTo, state.ObjectCounter};
   if (end.kind == WalkEnd::Kind::Cancelled) {
+    pressCancelled_ = true;
     drawnMesh_.Clear();
     view3dAfterWalk();
     walkFiles_.files->Abandon();
@@ -139,6 +140,7 @@ Status Studio::pressInput() {
   if (!Waiting()) return {};
   waitingAt_ = 0;  // the walk goes on: actions it runs itself must not end it
   const std::string answer = design.Text1;
+  notePressAnswer(answer);
   walkMesh_.Clear();  // the answered string is walked from its beginning
   return afterWalk(walkStep([&](WalkContext& c) { return ResumeSystem(*walkText_, answer, c); }));
 }

@@ -417,6 +417,18 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
          EXPECT_FALSE(s.data.Text1.empty());
        }},
       {"--mark-node", {"--mark-node", "2"}, [](S s) { EXPECT_EQ(s.progress.Text1, "2"); }},
+      // "abFb" after one pass: object 1 is the b that a's rule ab made.
+      {"--explain", {"--axiom", "aFb", "--iterations", "1", "--rule-a", "0=ab", "--explain", "1"}, {},
+       [](const std::string& out, const std::string&) {
+         EXPECT_EQ(out,
+                   "object 1: b at 2 of 4\n"
+                   "pass 1: a at 1 \u2190 rule a, step 0, standard, symbol 2 of \"ab\"\n"
+                   "axiom: a at 1\n");
+       }},
+      {"--explain-at", {"--axiom", "aFb", "--iterations", "1", "--rule-a", "0=ab", "--explain-at", "3"}, {},
+       [](const std::string& out, const std::string&) {
+         EXPECT_EQ(out, "F at 3 of 4\npass 1: F at 2 \u2190 copied unchanged\naxiom: F at 2\n");
+       }},
   };
 
   std::set<std::string> covered;
