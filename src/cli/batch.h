@@ -23,6 +23,9 @@ struct BatchEnvironment {
   // Called with the studio once the run has ended, however it ended (after its report was
   // written), for tests that look at what the flags did; none in the program.
   std::function<void(const Studio&)> inspect;
+  // The veltrin-batch program a sweep's jobs run (its folder goes first on their PATH); empty:
+  // this very program.
+  std::string program;
 };
 
 // Runs veltrin-batch with its arguments (without the program name). Returns the exit status:
