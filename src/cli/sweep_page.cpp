@@ -170,6 +170,8 @@ h1 { font-size: 18px; margin: 0 0 4px 0; }
 #viewer .panel { background: #fff; padding: 12px; border-radius: 4px; max-width: 95vw; max-height: 95vh; overflow: auto; }
 #viewer img { max-width: 90vw; max-height: 70vh; display: block; }
 #viewer ul { margin: 6px 0; padding-left: 20px; }
+#viewer pre { white-space: pre-wrap; word-break: break-all; font-size: 12px; }
+#viewer .close { float: right; }
 )CSS";
 
 const char* kScript = R"JS(
@@ -184,7 +186,7 @@ function compare(a, b) {
   if (k < 0) return a.n - b.n;
   const x = axes[k].values[a.choice[k]], y = axes[k].values[b.choice[k]];
   let c = axes[k].numeric ? Number(x) - Number(y) : String(x).localeCompare(String(y));
-  if (c === 0) c = a.n - b.n;
+  if (c === 0) return a.n - b.n;  // equals keep their variant order either way
   return state.down ? -c : c;
 }
 function shown(v) {
@@ -229,6 +231,11 @@ function render() {
 function open(v) {
   const panel = document.querySelector("#viewer .panel");
   panel.replaceChildren();
+  const shut = document.createElement("button");
+  shut.className = "close";
+  shut.textContent = "Close";
+  shut.addEventListener("click", close);
+  panel.appendChild(shut);
   const title = document.createElement("h2");
   title.textContent = "Variant " + v.name + ": " + label(v);
   panel.appendChild(title);
@@ -294,14 +301,17 @@ function controls() {
     box.appendChild(l);
   }
 }
-// The address keeps the view: #sort=-seed&angle=20 sorts by seed downwards and shows angle 20.
+// The address keeps the view: #sort=-seed&angle=20 sorts by seed downwards and shows angle 20;
+// #open=7 opens variant 7.
 for (const part of location.hash.replace(/^#/, "").split("&").filter(Boolean)) {
   const [k, v] = part.split("=").map(decodeURIComponent);
   if (k === "sort") { state.down = v.startsWith("-"); state.sort = v.replace(/^-/, ""); }
+  else if (k === "open") state.open = Number(v);
   else if (axes.some(a => a.name === k)) state.filters[k] = v;
 }
 controls();
 render();
+if (state.open) { const v = sweep.variants.find(x => x.n === state.open); if (v) open(v); }
 document.getElementById("viewer").addEventListener("click", e => { if (e.target.id === "viewer") close(); });
 document.addEventListener("keydown", e => { if (e.key === "Escape") close(); });
 )JS";
