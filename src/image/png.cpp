@@ -20,14 +20,12 @@ Result<std::string> EncodePng(const Raster& picture) {
   image.width = static_cast<png_uint_32>(picture.width());
   image.height = static_cast<png_uint_32>(picture.height());
   image.format = PNG_FORMAT_RGB;
-  // First the size, then the bytes.
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.data(), 0, nullptr)) {
-    return R::Fail(std::string("the PNG encoder refused the picture: ") + image.message);
-  }
+  // Written once into a buffer of the largest size the picture can take (asking libpng for the
+  // size first would compress the whole picture twice).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::string out(size, '\0');
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.data(), 0, nullptr)) {
-    return R::Fail(std::string("the PNG encoder failed: ") + image.message);
+    return R::Fail(std::string("the PNG encoder refused the picture: ") + image.message);
   }
   out.resize(size);
   return out;
