@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "common/raster.h"
 #include "common/text_file.h"
@@ -11,6 +12,29 @@
 namespace veltrin {
 
 namespace fs = std::filesystem;
+
+constexpr int kShrink = 5, kTileW = 840 / kShrink, kTileH = 680 / kShrink;
+
+Raster ShrunkCanvas(const Raster& canvas) {
+  Raster tile(canvas.width() / kShrink, canvas.height() / kShrink);
+  constexpr int kArea = kShrink * kShrink;
+  for (int y = 0; y < tile.height(); ++y) {
+    for (int x = 0; x < tile.width(); ++x) {
+      int r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < kShrink; ++dy) {
+        for (int dx = 0; dx < kShrink; ++dx) {
+          const Rgb& c = canvas.at(x * kShrink + dx, y * kShrink + dy);
+          r += c.r;
+          g += c.g;
+          b += c.b;
+        }
+      }
+      tile.at(x, y) = Rgb{static_cast<uint8_t>((r + kArea / 2) / kArea), static_cast<uint8_t>((g + kArea / 2) / kArea),
+                          static_cast<uint8_t>((b + kArea / 2) / kArea)};
+    }
+  }
+  return tile;
+}
 
 std::string VariantName(size_t index) {
   char name[16];
@@ -199,7 +223,7 @@ function tile(v) {
   let picture;
   if (v.state === "done") {
     picture = document.createElement("img");
-    picture.src = v.folder + "/canvas.png";
+    picture.src = v.folder + (v.files.includes(v.folder + "/thumb.png") ? "/thumb.png" : "/canvas.png");
     picture.loading = "lazy";
     picture.alt = label(v);
   } else {
@@ -381,44 +405,32 @@ Status WriteSweepPage(const SweepPlan& plan, const fs::path& dir, const std::vec
 }
 
 Status WriteSweepSheet(const fs::path& dir, const std::vector<VariantOutcome>& outcomes) {
-  constexpr int kShrink = 5, kTileW = 840 / kShrink, kTileH = 680 / kShrink, kGap = 4;
+  constexpr int kGap = 4;
   const int n = static_cast<int>(outcomes.size());
   int columns = 1;
   while (columns * columns < n) ++columns;
   const int rows = (n + columns - 1) / columns;
   Raster sheet(kGap + columns * (kTileW + kGap), kGap + rows * (kTileH + kGap), Rgb{200, 200, 200});
+  // A variant's own small picture is read where it wrote one; else its canvas is shrunk here.
+  auto picture = [&](const fs::path& folder) -> std::optional<Raster> {
+    for (const char* name : {"thumb.png", "canvas.png"}) {
+      auto bytes = ReadBytes(folder / name, size_t{64} << 20);
+      if (!bytes.ok()) continue;
+      auto decoded = DecodePng(*bytes);
+      if (!decoded.ok()) continue;
+      if (decoded->width() == kTileW && decoded->height() == kTileH) return std::move(*decoded);
+      if (decoded->width() == 840 && decoded->height() == 680) return ShrunkCanvas(*decoded);
+    }
+    return std::nullopt;
+  };
   for (int i = 0; i < n; ++i) {
+    const VariantOutcome& o = outcomes[static_cast<size_t>(i)];
     const int left = kGap + (i % columns) * (kTileW + kGap), top = kGap + (i / columns) * (kTileH + kGap);
-    std::optional<Raster> canvas;
-    if (outcomes[static_cast<size_t>(i)].state == VariantOutcome::State::Done) {
-      auto bytes = ReadBytes(dir / "variants" / VariantName(static_cast<size_t>(i)) / "canvas.png", size_t{64} << 20);
-      if (bytes.ok()) {
-        auto decoded = DecodePng(*bytes);
-        if (decoded.ok() && decoded->width() == 840 && decoded->height() == 680) canvas = std::move(*decoded);
-      }
-    }
-    for (int y = 0; y < kTileH; ++y) {
-      for (int x = 0; x < kTileW; ++x) {
-        Rgb p = outcomes[static_cast<size_t>(i)].state == VariantOutcome::State::Failed ? Rgb{200, 60, 60}
-                                                                                        : Rgb{150, 150, 150};
-        if (canvas) {
-          // The mean of each 5 x 5 block.
-          int r = 0, g = 0, b = 0;
-          for (int dy = 0; dy < kShrink; ++dy) {
-            for (int dx = 0; dx < kShrink; ++dx) {
-              const Rgb& c = canvas->at(x * kShrink + dx, y * kShrink + dy);
-              r += c.r;
-              g += c.g;
-              b += c.b;
-            }
-          }
-          constexpr int kArea = kShrink * kShrink;
-          p = Rgb{static_cast<uint8_t>((r + kArea / 2) / kArea), static_cast<uint8_t>((g + kArea / 2) / kArea),
-                  static_cast<uint8_t>((b + kArea / 2) / kArea)};
-        }
-        sheet.at(left + x, top + y) = p;
-      }
-    }
+    std::optional<Raster> tile;
+    if (o.state == VariantOutcome::State::Done) tile = picture(dir / "variants" / VariantName(static_cast<size_t>(i)));
+    const Rgb fill = o.state == VariantOutcome::State::Failed ? Rgb{200, 60, 60} : Rgb{150, 150, 150};
+    for (int y = 0; y < kTileH; ++y)
+      for (int x = 0; x < kTileW; ++x) sheet.at(left + x, top + y) = tile ? tile->at(x, y) : fill;
   }
   auto png = EncodePng(sheet);
   if (!png.ok()) return Status::Fail("cannot write " + (dir / "sheet.png").string() + ": " + png.error());

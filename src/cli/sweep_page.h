@@ -13,6 +13,12 @@
 
 namespace veltrin {
 
+class Raster;
+
+// A canvas shrunk five times (840 x 680 to 168 x 136), each pixel the mean of its 5 x 5 block:
+// the tiles of the page and of the sheet.
+Raster ShrunkCanvas(const Raster& canvas);
+
 // A variant's folder name under DIR/variants: its number from 1, four digits.
 std::string VariantName(size_t index);
 

@@ -17,6 +17,7 @@
 #include "cli/flag_values.h"
 #include "cli/sweep_page.h"
 #include "common/text_file.h"
+#include "image/png.h"
 
 extern char** environ;
 
@@ -59,6 +60,19 @@ void AddSweepFlags(std::vector<FlagEntry>& f) {
                [](BatchPlan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--sshloginfile", v, "a file");
                  p.sweep.sshLoginFile = v;
+                 return {};
+               }});
+  f.push_back({"--thumbnail", "FILE.png",
+               "write the visible canvas shrunk five times (168 x 136) as a PNG picture: a sweep's tiles",
+               [](BatchPlan& p, const std::string& v) -> std::string {
+                 if (LowercaseExtension(v) != ".png") return Bad("--thumbnail", v, "a file name ending in .png");
+                 p.after.push_back([v](Studio& s, std::ostream&) -> Status {
+                   auto png = EncodePng(ShrunkCanvas(s.surface.Visible()));
+                   Status written = png.ok() ? WriteFileAtomically(v, *png) : Status::Fail(png.error());
+                   if (!written.ok()) return Status::Fail("Cannot write " + v + ": " + written.error());
+                   s.filesWritten.push_back({v, "PNG picture of the canvas, shrunk five times"});
+                   return written;
+                 });
                  return {};
                }});
   f.push_back({"--report", "FILE",
@@ -111,7 +125,7 @@ std::vector<std::string> VariantArguments(const SweepPlan& plan, size_t index,
   }
   // A sweep has no use for the walk's cube file, which grows large with big designs.
   args.push_back("--no-walk-stl");
-  args.insert(args.end(), {"--canvas", home + "/canvas.png"});
+  args.insert(args.end(), {"--canvas", home + "/canvas.png", "--thumbnail", home + "/thumb.png"});
   for (const std::string& format : plan.meshFormats) args.insert(args.end(), {"--mesh", home + "/mesh" + format});
   if (plan.pov) args.insert(args.end(), {"--pov", "variant"});
   if (plan.view) args.insert(args.end(), {"--view-png", home + "/view.png"});

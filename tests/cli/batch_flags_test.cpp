@@ -13,6 +13,7 @@
 
 #include "cli/batch.h"
 #include "cli/batch_plan.h"
+#include "image/png.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -393,6 +394,21 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
        [&](const std::string& out, const std::string& err) {
          EXPECT_EQ(out + err, "");
          EXPECT_TRUE(StartsWith(ReadFile(file("r/report.txt")), "2 objects ramas:  0  OK!\r\n"));
+       }},
+      {"--thumbnail", {"--axiom", "aFa", "--thumbnail", file("t.png")},
+       [&](S s) {
+         auto thumb = DecodePng(ReadFile(file("t.png")));
+         ASSERT_TRUE(thumb.ok());
+         ASSERT_EQ(thumb->width(), 168);
+         ASSERT_EQ(thumb->height(), 136);
+         // Each pixel is the rounded mean of its 5 x 5 block of the canvas.
+         const Raster& canvas = s.surface.Visible();
+         for (auto [x, y] : {std::pair{0, 0}, {10, 68}, {30, 68}, {167, 135}}) {
+           int g = 0;
+           for (int dy = 0; dy < 5; ++dy)
+             for (int dx = 0; dx < 5; ++dx) g += canvas.at(5 * x + dx, 5 * y + dy).g;
+           EXPECT_EQ(thumb->at(x, y).g, (g + 12) / 25) << x << "," << y;
+         }
        }},
       {"--sweep", {"--sweep", sweepPlan, "--out", file("s1")}, {},
        [&](const std::string& out, const std::string&) {

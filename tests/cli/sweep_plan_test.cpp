@@ -76,6 +76,8 @@ TEST_F(SweepPlanTest, AxesMultiplyWithTheFirstVaryingSlowest) {
                                             "--no-walk-stl",
                                             "--canvas",
                                             "variants/0005/canvas.png",
+                                            "--thumbnail",
+                                            "variants/0005/thumb.png",
                                             "--mesh",
                                             "variants/0005/mesh.glb",
                                             "--pov",
