@@ -410,7 +410,7 @@ Status WriteSweepSheet(const fs::path& dir, const std::vector<VariantOutcome>& o
   int columns = 1;
   while (columns * columns < n) ++columns;
   const int rows = (n + columns - 1) / columns;
-  Raster sheet(kGap + columns * (kTileW + kGap), kGap + rows * (kTileH + kGap), Rgb{200, 200, 200});
+  Raster sheet(kGap + columns * (kTileW + kGap), kGap + rows * (kTileH + kGap), Rgb{255, 255, 255});
   // A variant's own small picture is read where it wrote one; else its canvas is shrunk here.
   auto picture = [&](const fs::path& folder) -> std::optional<Raster> {
     for (const char* name : {"thumb.png", "canvas.png"}) {

@@ -286,7 +286,7 @@ TEST(SweepRun, AFailedVariantIsMarkedAndDoesNotStopTheOthers) {
   auto sheet = DecodePng(ReadFile(out / "sheet.png"));  // 2 x 2 tiles
   ASSERT_TRUE(sheet.ok());
   EXPECT_EQ(sheet->at(4 + 172 + 10, 4 + 10), (Rgb{200, 60, 60}));          // variant 2: failed
-  EXPECT_EQ(sheet->at(4 + 172 + 10, 4 + 140 + 10), (Rgb{200, 200, 200}));  // no fourth variant
+  EXPECT_EQ(sheet->at(4 + 172 + 10, 4 + 140 + 10), (Rgb{255, 255, 255}));  // no fourth variant
 }
 
 }  // namespace
