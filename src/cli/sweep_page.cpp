@@ -432,7 +432,7 @@ Status WriteSweepSheet(const fs::path& dir, const std::vector<VariantOutcome>& o
     for (int y = 0; y < kTileH; ++y)
       for (int x = 0; x < kTileW; ++x) sheet.at(left + x, top + y) = tile ? tile->at(x, y) : fill;
   }
-  auto png = EncodePng(sheet);
+  auto png = EncodePngQuickly(sheet);
   if (!png.ok()) return Status::Fail("cannot write " + (dir / "sheet.png").string() + ": " + png.error());
   return WriteFileAtomically(dir / "sheet.png", *png);
 }
