@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli/batch_plan.h"
+#include "cli/flag_values.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 
@@ -124,12 +125,36 @@ struct Reader {
       step = *s;
     }
     if (step == 0 || !std::isfinite(step)) return Refuse("a step of 0 never reaches the end of the range");
-    const double steps = (*to - *from) / step;
+    // Whole numbers are counted as such: seeds go up to 2^62, past what a double holds exactly.
+    const auto wholeFrom = IntegerValue(range.substr(0, dots), -(1LL << 62), 1LL << 62);
+    const auto wholeTo = IntegerValue(range.substr(dots + 2), -(1LL << 62), 1LL << 62);
+    const auto wholeStep = rest.empty() ? std::optional<long long>(1) : IntegerValue(rest[1], -(1LL << 62), 1LL << 62);
+    const bool whole = wholeFrom && wholeTo && wholeStep;
+    // How many steps fit from FROM to TO, or -1 when the step leads away from TO.
+    double steps = (*to - *from) / step;
+    if (whole) {
+      const bool up = *wholeStep > 0;
+      if (up ? *wholeTo < *wholeFrom : *wholeTo > *wholeFrom) {
+        steps = -1;
+      } else {
+        // The distance fits an unsigned 64-bit number even from -2^62 to 2^62.
+        const unsigned long long distance =
+            up ? static_cast<unsigned long long>(*wholeTo) - static_cast<unsigned long long>(*wholeFrom)
+               : static_cast<unsigned long long>(*wholeFrom) - static_cast<unsigned long long>(*wholeTo);
+        const unsigned long long stride = static_cast<unsigned long long>(up ? *wholeStep : -*wholeStep);
+        steps = static_cast<double>(distance / stride);
+      }
+    }
     if (steps < -1e-9) return Refuse("the range " + range + " with step " + NumberText(step) + " is empty");
     if (steps + 1 > static_cast<double>(kSweepLimit))
       return Refuse("the range " + range + " alone makes more than " + std::to_string(kSweepLimit) + " variants");
     const size_t count = static_cast<size_t>(std::floor(steps + 1e-9)) + 1;
-    for (size_t i = 0; i < count; ++i) axis.values.push_back(NumberText(*from + static_cast<double>(i) * step));
+    for (size_t i = 0; i < count; ++i) {
+      if (whole)
+        axis.values.push_back(std::to_string(*wholeFrom + static_cast<long long>(i) * *wholeStep));
+      else
+        axis.values.push_back(NumberText(*from + static_cast<double>(i) * step));
+    }
     return {};
   }
 

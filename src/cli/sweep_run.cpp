@@ -369,10 +369,16 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err, 
     out << "wrote " << (dir / "index.html").string() << ": the page comparing the variants\n";
     out << "wrote " << (dir / "sheet.png").string() << ": the variants' canvases as one picture\n";
   }
-  for (size_t i = 0; i < total; ++i) {
-    if (all[i].state == VariantOutcome::State::Failed)
+  // The first few failures; the page lists them all.
+  constexpr size_t kFailuresSaid = 10;
+  for (size_t i = 0, said = 0; i < total; ++i) {
+    if (all[i].state != VariantOutcome::State::Failed) continue;
+    if (said++ < kFailuresSaid)
       err << "veltrin-batch: variant " << VariantName(i) << " failed: " << all[i].message << "\n";
   }
+  if (failed > kFailuresSaid)
+    err << "veltrin-batch: and " << (failed - kFailuresSaid) << " more variants failed (see "
+        << (dir / "index.html").string() << ")\n";
   if (stoppedBy > 0) {
     err << "veltrin-batch: stopped by signal " << stoppedBy << "; --resume continues the sweep.\n";
     return 128 + stoppedBy;

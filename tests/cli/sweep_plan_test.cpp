@@ -86,6 +86,13 @@ TEST_F(SweepPlanTest, AxesMultiplyWithTheFirstVaryingSlowest) {
                                             "variant"}));
 }
 
+TEST_F(SweepPlanTest, RangesOfWholeNumbersStayExactPastADouble) {
+  auto plan = ReadSweepPlan(Plan("vary --seed 4611686018427387900..4611686018427387904 step 2\n"));
+  ASSERT_TRUE(plan.ok()) << plan.error();
+  EXPECT_EQ(plan->axes[0].values,
+            (std::vector<std::string>{"4611686018427387900", "4611686018427387902", "4611686018427387904"}));
+}
+
 TEST_F(SweepPlanTest, JobWordsReachTheProgramUnchanged) {
   // Each word goes through a real shell and comes back as it was.
   for (const std::string word : {"plain-1.5", "a[+a] a", "it's", "$HOME", "*", "", "a\"b\\c", "x;y|z&"}) {
