@@ -8,6 +8,7 @@
 #include "cli/flag_values.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
+#include "studio/windows.h"
 
 namespace veltrin {
 
@@ -201,6 +202,10 @@ struct Reader {
         if (std::string bad = CheckFlagValue(axis.flag, v); !bad.empty()) return Refuse(bad);
       }
       axis.labels = axis.values;
+      // Object kinds are shown by their names in the Grammar window's lists.
+      if (axis.flag == "--object-a" || axis.flag == "--object-b") {
+        for (std::string& label : axis.labels) label += " " + std::string(kObjectCaptions[std::stoul(label)]);
+      }
     }
     for (const SweepAxis& a : plan.axes)
       if (a.flag == axis.flag) return Refuse(axis.flag + " is an axis already (line " + std::to_string(a.line) + ")");

@@ -177,11 +177,18 @@ std::string CheckOutFolder(const fs::path& dir, const std::string& jobs, bool re
   if (!fs::is_directory(dir, ec)) return dir.string() + " is not a folder";
   const fs::path jobsFile = dir / "jobs.txt";
   if (fs::exists(jobsFile, ec)) {
-    if (!resume) return dir.string() + " holds a sweep already: --resume continues it, or choose another --out";
     auto old = ReadBytes(jobsFile, size_t{64} << 20);
-    if (!old.ok() || *old != jobs)
+    const bool same = old.ok() && *old == jobs;
+    if (resume && !same)
       return dir.string() + " holds another sweep (its jobs differ from this plan's): choose another --out";
-    return {};
+    if (resume) return {};
+    // The same jobs, written and not run yet: running them loses nothing.
+    bool ran = fs::exists(dir / "joblog.txt", ec);
+    for (auto it = fs::directory_iterator(dir / "variants", ec); !ran && !ec && it != fs::directory_iterator();
+         it.increment(ec))
+      ran = fs::exists(it->path() / "report.txt", ec);
+    if (same && !ran) return {};
+    return dir.string() + " holds a sweep already: --resume continues it, or choose another --out";
   }
   if (fs::directory_iterator(dir, ec) != fs::directory_iterator())
     return dir.string() + " is not empty and holds no sweep: choose another --out";

@@ -56,6 +56,7 @@ TEST_F(SweepPlanTest, AxesMultiplyWithTheFirstVaryingSlowest) {
   EXPECT_EQ(plan->axes[0].values, (std::vector<std::string>{"10", "12.5", "15", "17.5", "20"}));
   EXPECT_EQ(plan->axes[1].values, (std::vector<std::string>{"0", "2", "11"}));
   EXPECT_EQ(plan->axes[1].name, "object-a");
+  EXPECT_EQ(plan->axes[1].labels, (std::vector<std::string>{"0 Line", "2 Sphere2 green", "11 Cube1 red"}));
   EXPECT_EQ(plan->flags, (std::vector<std::string>{"--size", "30", "--axiom", "a[+a] a"}));
   // Variant 5 (index 4): fixed angle 12.5 (second value), object 2 (second value).
   const auto args = VariantArguments(*plan, 4, {{(dir / "tree.cad").string(), "inputs/tree.cad"}});
@@ -146,6 +147,12 @@ TEST_F(SweepPlanTest, BadPlansAreRefusedWithTheLineAndNothingIsWritten) {
 TEST_F(SweepPlanTest, AnOutFolderHoldingAnotherSweepIsRefusedUnlessResumed) {
   ASSERT_EQ(Sweep("set --axiom aFa\nvary --size 40 60\n", {"--quiet"}).status, 0);
   const std::string jobs = ReadFile(dir / "out/jobs.txt");
+  // Jobs written and not run yet may be written again (and run) without --resume...
+  EXPECT_EQ(Sweep("set --axiom aFa\nvary --size 40 60\n", {"--quiet"}).status, 0);
+  EXPECT_EQ(Sweep("set --axiom aFa\nvary --size 40 70\n").status, 2);
+  // ...but not once a variant has run.
+  fs::create_directories(dir / "out/variants/0001");
+  WriteFile(dir / "out/variants/0001/report.txt", "2 objects ramas:  0  OK!\r\n");
 
   auto again = Sweep("set --axiom aFa\nvary --size 40 60\n");
   EXPECT_EQ(again.status, 2);
