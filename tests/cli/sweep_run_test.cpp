@@ -224,6 +224,39 @@ TEST(SweepRun, AStoppedSweepResumesAndRunsNoFinishedVariantAgain) {
   for (const auto& [seq, runs] : first.ok) EXPECT_EQ(after.runs[seq], runs) << "variant " << seq << " ran again";
 }
 
+// The sweep's own stop: a signal to veltrin-batch stops parallel too, and leaves no job running.
+TEST(SweepRun, ASignalToTheSweepStopsParallelAndItsJobs) {
+  REQUIRE_PROGRAM("parallel");
+  test::ScratchDir dir;
+  WriteFile(dir / "p.plan", BushPlan("vary --seed 1..12\n"));
+  const fs::path out = dir / "out";
+  const pid_t sweep =
+      Spawn({"--sweep", (dir / "p.plan").string(), "--out", out.string(), "--run", "-j", "1"}, dir / "log");
+  ASSERT_GT(sweep, 0);
+  pid_t parallel = -1;
+  for (int wait = 0; wait < 600 && parallel < 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (CountLog(out / "joblog.txt").ok.size() < 2) continue;
+    std::ifstream children("/proc/" + std::to_string(sweep) + "/task/" + std::to_string(sweep) + "/children");
+    children >> parallel;
+  }
+  ASSERT_GT(parallel, 0);
+  ::kill(sweep, SIGTERM);
+  int status = 0;
+  ::waitpid(sweep, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  EXPECT_NE(ReadFile(dir / "log").find("veltrin-batch: stopped by signal 15; --resume continues the sweep.\n"),
+            std::string::npos)
+      << ReadFile(dir / "log");
+  EXPECT_FALSE(fs::exists("/proc/" + std::to_string(parallel)));  // parallel has ended, and was waited for
+  const size_t ended = CountLog(out / "joblog.txt").runs.size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(CountLog(out / "joblog.txt").runs.size(), ended);  // nothing runs on
+  EXPECT_LT(ended, 12u);
+  EXPECT_TRUE(fs::exists(out / "index.html"));
+}
+
 TEST(SweepRun, TheRemotePathCarriesInputsThereAndPicturesBack) {
   REQUIRE_PROGRAM("parallel");
   REQUIRE_PROGRAM("rsync");
