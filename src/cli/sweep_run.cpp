@@ -26,7 +26,8 @@ namespace veltrin {
 namespace fs = std::filesystem;
 
 void AddSweepFlags(std::vector<FlagEntry>& f) {
-  f.push_back({"--sweep", "PLAN", "write the jobs of a sweep plan's variants to --out DIR (see the README)",
+  f.push_back({"--sweep", "PLAN",
+               "write the jobs of a plan's variants to --out DIR; the plan holds the design flags (see the README)",
                [](BatchPlan& p, const std::string& v) -> std::string {
                  if (v.empty()) return Bad("--sweep", v, "a plan file");
                  p.sweep.planFile = v;
@@ -51,7 +52,8 @@ void AddSweepFlags(std::vector<FlagEntry>& f) {
                  return {};
                }});
   f.push_back({"--resume", nullptr,
-               "continue the sweep already in --out DIR: variants done are kept, the others run (with --run)",
+               "continue the sweep in --out DIR: with --run the variants not done run; without, the page is "
+               "written again",
                [](BatchPlan& p, const std::string&) {
                  p.sweep.resume = true;
                  return std::string();
