@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/batch.h"
 #include "image/png.h"
 #include "support/test_support.h"
 
@@ -222,6 +223,33 @@ TEST(SweepRun, AStoppedSweepResumesAndRunsNoFinishedVariantAgain) {
     EXPECT_TRUE(fs::is_regular_file(out / "variants" / name / "canvas.png")) << seq;
   }
   for (const auto& [seq, runs] : first.ok) EXPECT_EQ(after.runs[seq], runs) << "variant " << seq << " ran again";
+}
+
+// On a terminal one line, redrawn in place, says how far the sweep is; --quiet leaves it out.
+TEST(SweepRun, TheProgressLineCountsTheVariants) {
+  REQUIRE_PROGRAM("parallel");
+  test::ScratchDir dir;
+  WriteFile(dir / "p.plan", "set --size 40\nvary --axiom aFa aia aaa\n");
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet);
+    std::vector<std::string> args = {"--sweep", (dir / "p.plan").string(), "--out",
+                                     (dir / (quiet ? "q" : "o")).string(), "--run"};
+    if (quiet) args.push_back("--quiet");
+    std::ostringstream out, err;
+    BatchEnvironment environment;
+    environment.program = VELTRIN_BATCH_BINARY;
+    environment.errIsTerminal = true;
+    EXPECT_EQ(RunBatch(args, out, err, environment), 1);  // aia waits for input and fails
+    const std::string line = "\r\033[Ksweep: ";
+    if (quiet) {
+      EXPECT_EQ(err.str().find(line), std::string::npos);
+      EXPECT_EQ(out.str(), "");
+      continue;
+    }
+    EXPECT_TRUE(err.str().starts_with(line + "0/3 done, 0 failed")) << err.str();
+    // The line is taken away before the summary and the failure are said.
+    EXPECT_NE(err.str().find("\r\033[Kveltrin-batch: variant 0002 failed: "), std::string::npos) << err.str();
+  }
 }
 
 // The sweep's own stop: a signal to veltrin-batch stops parallel too, and leaves no job running.
