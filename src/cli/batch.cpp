@@ -85,7 +85,6 @@ class BatchWatcher final : public ProgressObserver {
 namespace {
 
 int RunPlan(BatchPlan& plan, std::ostream& out, std::ostream& err, const BatchEnvironment& environment) {
-
   StudioOptions options;
   options.home = HomeFolder::Resolve(plan.home);
   if (plan.seed) options.seed = *plan.seed;
@@ -210,7 +209,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
   }
   if (plan.sweep.Given()) {
-    if (!OnlySweepFlags(plan) || plan.help) {
+    if (!OnlySweepFlags(plan)) {
       err << "veltrin-batch: --sweep takes no design flags: the plan holds them (see --help)\n";
       return 2;
     }
