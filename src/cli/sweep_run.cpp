@@ -321,6 +321,18 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err, 
   }
   const fs::path dir = request.outDir;
   if (std::string bad = CheckOutFolder(dir, jobs, request.resume); !bad.empty()) return Refuse(err, bad);
+  // The sweep's own copies of its grammar files: a file changed since they were made would give
+  // the variants still to run another design than those done.
+  std::vector<std::string> inputBytes;
+  for (const auto& [from, to] : inputs) {
+    auto bytes = ReadBytes(from, size_t{64} << 20);
+    if (!bytes.ok()) return Refuse(err, "cannot read " + from + ": " + bytes.error());
+    auto copy = ReadBytes(dir / to, size_t{64} << 20);
+    if (copy.ok() && *copy != *bytes)
+      return Refuse(err, from + " has changed since the sweep in " + dir.string() +
+                             " began: choose another --out, or put the file back");
+    inputBytes.push_back(std::move(*bytes));
+  }
 
   auto fail = [&](const Status& s) {
     err << "veltrin-batch: " << s.error() << "\n";
@@ -330,10 +342,8 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err, 
   if (ec) return fail(Status::Fail("cannot create " + (dir / "variants").string() + ": " + ec.message()));
   if (!inputs.empty()) {
     fs::create_directories(dir / "inputs", ec);
-    for (const auto& [from, to] : inputs) {
-      auto bytes = ReadBytes(from, size_t{64} << 20);
-      if (!bytes.ok()) return fail(Status::Fail("cannot read " + from + ": " + bytes.error()));
-      if (Status s = WriteFileAtomically(dir / to, *bytes); !s.ok()) return fail(s);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      if (Status s = WriteFileAtomically(dir / inputs[i].second, inputBytes[i]); !s.ok()) return fail(s);
     }
   }
   if (Status s = WriteFileAtomically(dir / "jobs.txt", jobs); !s.ok()) return fail(s);

@@ -165,6 +165,21 @@ TEST_F(SweepPlanTest, AnOutFolderHoldingAnotherSweepIsRefusedUnlessResumed) {
   EXPECT_NE(other.err.find("holds another sweep"), std::string::npos) << other.err;
   EXPECT_EQ(ReadFile(dir / "out/jobs.txt"), jobs);
 
+  // A grammar file changed since the sweep began would give the variants still to run another
+  // design.
+  WriteFile(dir / "g.cad", ReadFile(kGrammars + "tree.cad"));
+  const std::string withGrammar = "grammar g.cad\nvary --size 40 60\n";
+  ASSERT_EQ(
+      test::RunBatchInProcess({"--sweep", Plan(withGrammar).string(), "--out", (dir / "g").string(), "--quiet"}).status,
+      0);
+  WriteFile(dir / "g.cad", ReadFile(kGrammars + "spiral.cad"));
+  auto changed =
+      test::RunBatchInProcess({"--sweep", Plan(withGrammar).string(), "--out", (dir / "g").string(), "--resume"});
+  EXPECT_EQ(changed.status, 2);
+  EXPECT_EQ(changed.err, "veltrin-batch: " + (dir / "g.cad").string() + " has changed since the sweep in " +
+                             (dir / "g").string() + " began: choose another --out, or put the file back\n");
+  EXPECT_EQ(ReadFile(dir / "g/inputs/g.cad"), ReadFile(kGrammars + "tree.cad"));
+
   // A folder of something else is left alone.
   fs::create_directory(dir / "mine");
   WriteFile(dir / "mine/notes.txt", "mine");
