@@ -5,12 +5,13 @@
 # figure is the best of a few runs, in wall-clock seconds and in CPU seconds (user + system),
 # since on a shared machine other work stretches the wall clock. Not part of the tests.
 #
-#   scripts/bench_sweep.sh [VARIANTS] [ROUNDS]      (100 variants, 3 rounds when not given)
+#   scripts/bench_sweep.sh [VARIANTS] [ROUNDS] [ITERATIONS]   (100 variants, 3 rounds, 4 passes)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 variants="${1:-100}"
 rounds="${2:-3}"
+iterations="${3:-4}"
 ensure_packages parallel
 build_programs build veltrin-batch
 batch="$VELTRIN_ROOT/build/src/veltrin-batch"
@@ -20,7 +21,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cat >"$work/tree.plan" <<PLAN
 grammar $VELTRIN_ROOT/examples/grammars/tree.cad
-set     --iterations 4 --center 420,600
+set     --iterations $iterations --center 420,600
 vary    --angle 20..$((19 + variants))
 PLAN
 
@@ -44,7 +45,7 @@ for round in $(seq "$rounds"); do
   measure overhead "$batch" --sweep "$work/tree.plan" --out "$work/j1" --resume --quiet
 done
 
-echo "$variants variants of examples/grammars/tree.cad, $(nproc) cores, best of $rounds rounds; load now: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$variants variants of examples/grammars/tree.cad ($iterations passes), $(nproc) cores, best of $rounds rounds; load now: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$work/raw" <<'PY'
 import sys
 best = {}
