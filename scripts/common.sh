@@ -2,9 +2,9 @@
 
 VELTRIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Packages the programs need to build: the studio window is Qt 6 Widgets; PNG files are
-# written by libpng.
-VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev)
+# Packages the programs need to build: the studio window is Qt 6 Widgets, its 3D view Qt's
+# OpenGL classes; PNG files are written by libpng.
+VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6opengl6-dev libpng-dev)
 # Packages the tests and benchmarks need: GoogleTest and Google Benchmark, and the programs the
 # tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files, ImageMagick
 # opens the pictures, assimp opens the meshes, and Node.js runs the Khronos glTF validator.
@@ -12,7 +12,7 @@ VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libpng-dev
 # x11-utils, tells when the window manager is up). Sweeps run through GNU parallel (rsync
 # carries files on its remote path), and their page is opened in headless Chromium.
 VELTRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev povray admesh imagemagick assimp-utils
-                       xvfb openbox xdotool x11-utils parallel rsync chromium)
+                       xvfb openbox xdotool x11-utils libgl1-mesa-dri parallel rsync chromium)
 
 # The Khronos glTF validator (an npm package, pinned by tools/gltf-validator/package-lock.json).
 # Node.js and npm come from Debian when the machine has none.

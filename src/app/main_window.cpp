@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -11,9 +14,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "common/text_file.h"
 #include "ui/bytes.h"
 #include "ui/layout.h"
 #include "ui/palettes.h"
+#include "view3d/view_picture.h"
 
 namespace veltrin::ui {
 
@@ -97,6 +102,9 @@ std::vector<ChildEntry> StartUpWindows() {
        [](Studio& s) { return &s.saveImage; }},
       // Hidden until a Help topic moves it to top 250, left 900 and gives it the topic's caption.
       {"FAyuda", "", {250, 900, 6870, 11610}, true, false, true, true, "the help topics", [](Studio& s) { return &s.help; }},
+      // Beyond the original windows: the drawn objects in 3D, over the canvas, moved and sized at will.
+      {"FView3D", "3D View", {600, 600, 9000, 12000}, true, true, false, false, "the drawn objects in 3D",
+       [](Studio& s) { return &s.view3d; }},
   };
 }
 
@@ -127,7 +135,13 @@ std::vector<MenuEntry> MenuItems() {
       {"MExportPng", "Export Canvas as PNG\u2026", "MFile", false, nullptr},
       // ... and the drawn objects as a mesh for modellers, slicers and viewers.
       {"MExportMesh", "Export Mesh\u2026", "MFile", false, nullptr},
-      // ... and the way out every desktop program has; nothing is saved on the way.
+      // ... and projects: the whole design in one file, which a grammar file is not.
+      {"MNewProject", "New Project", "MFile", false, nullptr},
+      {"MOpenProject", "Open Project\u2026", "MFile", false, nullptr},
+      {"MRecent", "Open Recent", "MFile", false, nullptr},
+      {"MSaveProject", "Save Project", "MFile", false, nullptr},
+      {"MSaveProjectAs", "Save Project As\u2026", "MFile", false, nullptr},
+      // ... and the way out every desktop program has; unsaved changes are asked about.
       {"MQuit", "Quit", "MFile", false, nullptr},
       {"MModes", "Modes", nullptr, false, nullptr},
       {"MStandard", "Standard", "MModes", true, mode(RewritingMode::Standard)},
@@ -144,6 +158,9 @@ std::vector<MenuEntry> MenuItems() {
       {"MHF", "Hide Info", "MWin", false, [](Studio& s) { s.hideInfo(); }},
       {"MSI", "Show Info", "MWin", false, [](Studio& s) { s.showInfo(); }},
       {"MSData", "ShowData", "MWin", false, [](Studio& s) { s.showData(); }},
+      // Beyond the original menu: the views of the design besides the canvas.
+      {"MView", "View", nullptr, false, nullptr},
+      {"MView3D", "3D View", "MView", false, [](Studio& s) { s.openView3D(); }},
       {"MTools", "Tools", nullptr, false, nullptr},
       {"MShowS", "Show Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(true); }},
       {"MHideS", "Hide Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(false); }},
@@ -210,8 +227,14 @@ MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), s
   const QScreen* screen = QApplication::primaryScreen();
   dpi_ = screen ? screen->logicalDotsPerInch() : 96.0;
   studio_.watcher = &busy_;
+  // The 3D view's pictures are drawn offscreen with OpenGL, as veltrin-batch draws them.
+  if (!studio_.viewRenderer) studio_.viewRenderer = RenderViewPicture;
+  settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Veltrin", "veltrin");
+  setAcceptDrops(true);
   BuildWindows(dpi_);
   BuildMenus();
+  BuildProjectItems();
+  studio_.markProjectSaved();  // the design the studio starts with has nothing to save
   Refresh();
 }
 
@@ -230,6 +253,11 @@ void MainWindow::BuildWindows(double dpi) {
       palette->setAccessibleDescription(entry.description);
       palettes_.push_back(palette);
       content = palette;
+    } else if (name == "FView3D") {
+      view3d_ = new View3DWindow(studio_, [this](const std::function<void(Studio&)>& action) { Act(action); }, askPath_);
+      view3d_->setAccessibleName(entry.caption);
+      view3d_->setAccessibleDescription(entry.description);
+      content = view3d_;
     } else if (name == "FMessage") {
       messages_ = new PaneView("FMessage", "what the studio says");
       content = messages_;
@@ -353,9 +381,181 @@ void MainWindow::Act(const std::function<void(Studio&)>& action) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // A walk waiting at i ends as its stop would end it; then the studio quits.
+  // A walk waiting at i ends as its stop would end it; then, unless the user keeps the design
+  // to save it, the studio quits.
   if (studio_.Waiting()) Act([](Studio& s) { (void)s.stopWaiting(); });
+  if (!MaySetDesignAside()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
+}
+
+void MainWindow::BuildProjectItems() {
+  // Open Recent is a menu of its own, filled when it opens.
+  QAction* placeholder = items_["MRecent"];
+  QMenu* file = qobject_cast<QMenu*>(placeholder->parent());
+  recentMenu_ = new QMenu("Open Recent", this);
+  recentMenu_->setObjectName("MRecent");
+  recentMenu_->setAccessibleName("Open Recent");
+  recentMenu_->menuAction()->setObjectName("MRecent");
+  if (file) {
+    file->insertMenu(placeholder, recentMenu_);
+    file->removeAction(placeholder);
+  }
+  items_["MRecent"] = recentMenu_->menuAction();
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::ShowRecent);
+
+  auto rewire = [this](const char* name, QKeySequence keys, std::function<void()> run) {
+    QAction* item = items_[name];
+    disconnect(item, nullptr, this, nullptr);
+    item->setShortcut(keys);
+    connect(item, &QAction::triggered, this, std::move(run));
+  };
+  rewire("MNewProject", QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+    if (MaySetDesignAside()) Act([](Studio& s) { s.newProject(); });
+  });
+  rewire("MOpenProject", QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+    if (!MaySetDesignAside()) return;
+    const QString chosen =
+        askOpenPath_ ? askOpenPath_()
+                     : QFileDialog::getOpenFileName(this, "Open Project",
+                                                    QString::fromStdString(studio_.home.Root().string()),
+                                                    "Veltrin projects (*.vlt)");
+    if (!chosen.isEmpty()) OpenProject(chosen);
+  });
+  rewire("MSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveProject(false); });
+  rewire("MSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveProject(true); });
+}
+
+void MainWindow::KeepSettingsIn(const QString& iniFile) {
+  settings_ = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+}
+
+QStringList MainWindow::RecentProjects() const {
+  return settings_->value("recentProjects").toStringList();
+}
+
+void MainWindow::RememberRecent(const QString& path) {
+  std::vector<std::string> list;
+  for (const QString& p : RecentProjects()) list.push_back(p.toStdString());
+  list = veltrin::RememberRecent(std::move(list), std::filesystem::absolute(path.toStdString()).string());
+  QStringList kept;
+  for (const std::string& p : list) kept << QString::fromStdString(p);
+  settings_->setValue("recentProjects", kept);
+  settings_->sync();
+}
+
+void MainWindow::ShowRecent() {
+  recentMenu_->clear();
+  const QStringList list = RecentProjects();
+  if (list.isEmpty()) {
+    recentMenu_->addAction("(none yet)")->setEnabled(false);
+    return;
+  }
+  for (const QString& path : list) {
+    const bool there = std::filesystem::exists(path.toStdString());
+    // A project that is no longer there says so; choosing it says why and takes it off.
+    QAction* item = recentMenu_->addAction(there ? path : path + " (no longer there)");
+    connect(item, &QAction::triggered, this, [this, path] {
+      if (!std::filesystem::exists(path.toStdString())) {
+        Act([path](Studio& s) { (void)s.openProject(path.toStdString()); });
+        QStringList list = RecentProjects();
+        list.removeAll(path);
+        settings_->setValue("recentProjects", list);
+        settings_->sync();
+        return;
+      }
+      if (MaySetDesignAside()) OpenProject(path);
+    });
+  }
+}
+
+bool MainWindow::MaySetDesignAside() {
+  if (!studio_.projectModified()) return true;
+  const QMessageBox::StandardButton answer =
+      askSave_ ? askSave_()
+               : QMessageBox::question(this, "Veltrin", "The design has changes that are not saved in a project. Save them?",
+                                       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                       QMessageBox::Save);
+  if (answer == QMessageBox::Save) return SaveProject(false);
+  return answer == QMessageBox::Discard;
+}
+
+bool MainWindow::SaveProject(bool askName) {
+  std::filesystem::path path = studio_.projectPath();
+  if (askName || path.empty()) {
+    const QString chosen =
+        askPath_ ? askPath_()
+                 : QFileDialog::getSaveFileName(this, "Save Project", QString::fromStdString(studio_.home.Root().string()),
+                                                "Veltrin projects (*.vlt)");
+    if (chosen.isEmpty()) return false;
+    path = chosen.toStdString();
+    if (!path.has_extension()) path += ".vlt";
+  }
+  bool saved = false;
+  Act([&](Studio& s) { saved = s.saveProject(path).ok(); });
+  if (saved) RememberRecent(QString::fromStdString(path.string()));
+  return saved;
+}
+
+void MainWindow::OpenProject(const QString& path) {
+  bool opened = false;
+  Act([&](Studio& s) { opened = s.openProject(path.toStdString()).ok(); });
+  if (opened) RememberRecent(path);
+}
+
+void MainWindow::OpenFile(const QString& path) {
+  const std::string file = path.toStdString();
+  const std::string kind = LowercaseExtension(file);
+  if (kind == ".vlt") {
+    if (MaySetDesignAside()) OpenProject(path);
+  } else if (kind == ".cad") {
+    Act([file](Studio& s) { (void)s.loadGrammarFrom(file); });
+  } else if (kind == ".sub") {
+    Act([file](Studio& s) { (void)s.loadSubSystemFrom(file); });
+  } else if (kind == ".tga") {
+    Act([file](Studio& s) {
+      s.loadImage.Text1 = file;
+      (void)s.loadInputImage();
+    });
+  }
+}
+
+namespace {
+// The first local file of a drop that the studio opens.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    const std::string kind = LowercaseExtension(url.toLocalFile().toStdString());
+    if (kind == ".vlt" || kind == ".cad" || kind == ".sub" || kind == ".tga") return url.toLocalFile();
+  }
+  return {};
+}
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFile(path);
+}
+
+void MainWindow::ShowCaption() {
+  // The start-up caption, then the project's name, and a star while it has unsaved changes.
+  const bool named = !studio_.projectPath().empty();
+  const bool modified = studio_.projectModified();
+  QString title = "Veltrin 2.4";
+  if (named || modified) {
+    title += " - " + (named ? QString::fromStdString(studio_.projectPath().stem().string()) : QString("Untitled"));
+  }
+  if (modified) title += " *";
+  if (title != windowTitle()) setWindowTitle(title);
 }
 
 void MainWindow::Refresh() {
@@ -402,6 +602,7 @@ void MainWindow::Refresh() {
     }
   }
   if (canvas_) canvas_->Show(studio_);
+  if (view3d_ && studio_.view3d.Visible) view3d_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);
   // After the palettes, so that the controls the keys go to show their state.
   if (restack) Restack(front);
@@ -418,6 +619,7 @@ void MainWindow::Refresh() {
   items_["MROn"]->setChecked(menu.RedrawOn);
   items_["Mcm"]->setEnabled(false);
   items_["Map"]->setEnabled(false);
+  ShowCaption();
 }
 
 namespace {

@@ -7,8 +7,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "studio/studio.h"
@@ -17,6 +21,7 @@
 #include "ui/palette.h"
 #include "ui/pane_view.h"
 #include "ui/text_view.h"
+#include "ui/view3d_window.h"
 
 namespace veltrin::ui {
 
@@ -38,14 +43,42 @@ class MainWindow : public QMainWindow {
   PaneView* Messages() const { return messages_; }
   BusyWatch& Busy() { return busy_; }
   // Where "Export Canvas as PNG..." asks for its path: the file dialog unless a test answers.
-  void AnswerPathsWith(std::function<QString()> ask) { askPath_ = std::move(ask); }
+  // So does "Save View as PNG..." of the 3D view.
+  void AnswerPathsWith(std::function<QString()> ask) {
+    askPath_ = ask;
+    if (view3d_) view3d_->AnswerPathsWith(std::move(ask));
+  }
+  View3DWindow* View3D() const { return view3d_; }
+  // Where "Open Project..." asks for the file to open, and whether unsaved changes are saved
+  // first (Save, Discard or Cancel): the desktop's dialogs unless a test answers.
+  void AnswerOpenPathsWith(std::function<QString()> ask) { askOpenPath_ = std::move(ask); }
+  void AnswerSaveChangesWith(std::function<QMessageBox::StandardButton()> ask) { askSave_ = std::move(ask); }
+  // Keeps the recent projects in an INI file of its own (the user's settings unless a test
+  // chooses one).
+  void KeepSettingsIn(const QString& iniFile);
+  QStringList RecentProjects() const;
+  QMenu* RecentMenu() const { return recentMenu_; }
+  // Opens a file as its menu item would: a project, a grammar, a sub-system or an input image.
+  void OpenFile(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildWindows(double dpi);
   void BuildMenus();
+  void BuildProjectItems();
+  // Unsaved changes: asks whether to save them; false when the user keeps the design (Cancel,
+  // or a save that did not happen).
+  bool MaySetDesignAside();
+  // Saves the project, asking for a name when it has none or when asked to.
+  bool SaveProject(bool askName);
+  void OpenProject(const QString& path);
+  void RememberRecent(const QString& path);
+  void ShowRecent();
+  void ShowCaption();
 
   struct ChildWindow {
     QString name;
@@ -69,6 +102,10 @@ class MainWindow : public QMainWindow {
   uint64_t stackClock_ = 0;  // the last order handed to a child window
   bool restacking_ = false;
   std::function<QString()> askPath_;
+  std::function<QString()> askOpenPath_;
+  std::function<QMessageBox::StandardButton()> askSave_;
+  std::unique_ptr<QSettings> settings_;
+  QMenu* recentMenu_ = nullptr;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;
   std::map<QString, QAction*> items_;
@@ -76,6 +113,7 @@ class MainWindow : public QMainWindow {
   PaneView* messages_ = nullptr;
   TextView* notes_ = nullptr;
   PaneView* info_ = nullptr;
+  View3DWindow* view3d_ = nullptr;
   std::vector<Palette*> palettes_;
 };
 

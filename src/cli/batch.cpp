@@ -97,6 +97,7 @@ int RunPlan(BatchPlan& plan, std::ostream& out, std::ostream& err, const BatchEn
     }
   } inspected{environment, studio};
   studio.keepMesh = plan.keepsMesh;
+  studio.viewRenderer = environment.viewPictures;
   studio.writeWalkStl = plan.writesWalkStl;
   if (Status s = studio.home.Prepare(); !s.ok()) return Refused(err, s);
   studio.refreshFileLists();
@@ -120,13 +121,27 @@ int RunPlan(BatchPlan& plan, std::ostream& out, std::ostream& err, const BatchEn
     err << "veltrin-batch: stopped by signal " << watcher.Signal() << "; nothing half-written was left.\n";
     return 128 + watcher.Signal();
   };
+  if (plan.project) {
+    if (Status s = studio.openProject(*plan.project); !s.ok()) return Refused(err, s);
+    if (plan.seed) (void)studio.setSeed(std::to_string(*plan.seed));
+  }
+  // The launch empties FROM and TO; a project's range is put back before --from and --to.
+  const std::string projectFrom = studio.display.Text2, projectTo = studio.display.Text4;
   if (Status s = apply(false); !s.ok()) return Refused(err, s);
   if (Status s = studio.launchSystem(); !s.ok()) return Refused(err, s);
+  if (plan.project) {
+    studio.display.Text2 = projectFrom;
+    studio.display.Text4 = projectTo;
+  }
   if (Status s = apply(true); !s.ok()) return Refused(err, s);
-  studio.chooseMode(plan.mode);
-  Status done = plan.mode == RewritingMode::Standard    ? studio.pressDeterministic()
-                : plan.mode == RewritingMode::Stochastic ? studio.pressStochastic()
-                                                        : studio.pressContext();
+  const RewritingMode mode = plan.mode ? *plan.mode : plan.project ? studio.menu.Mode : RewritingMode::Standard;
+  studio.chooseMode(mode);
+  if (plan.saveProject) {
+    if (Status s = studio.saveProject(*plan.saveProject); !s.ok()) return Refused(err, s);
+  }
+  Status done = mode == RewritingMode::Standard    ? studio.pressDeterministic()
+                : mode == RewritingMode::Stochastic ? studio.pressStochastic()
+                                                   : studio.pressContext();
   // Each wait at i takes the next --input; with none left the walk stops there.
   size_t nextInput = 0;
   auto answer = [&](Status pressed) {

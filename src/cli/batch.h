@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "studio/view3d_window.h"
+
 namespace veltrin {
 
 class Studio;
@@ -23,6 +25,8 @@ struct BatchEnvironment {
   // Called with the studio once the run has ended, however it ended (after its report was
   // written), for tests that look at what the flags did; none in the program.
   std::function<void(const Studio&)> inspect;
+  // Draws the 3D view's pictures (--view-png); none in a program built without the view.
+  ViewPictureRenderer viewPictures;
   // The veltrin-batch program a sweep's jobs run (its folder goes first on their PATH); empty:
   // this very program.
   std::string program;

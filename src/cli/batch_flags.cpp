@@ -458,6 +458,18 @@ void AddRunFlags(std::vector<FlagEntry>& f) {
                    return Bad("--mode", v, "standard, stochastic or context");
                  return {};
                }});
+  f.push_back({"--project", "FILE.vlt", "open a project before any other flag sets a box (they then change it); its mode and seed hold unless --mode or --seed is given",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--project", v, "a project file");
+                 p.project = v;
+                 return {};
+               }});
+  f.push_back({"--save-project", "FILE.vlt", "save the project once every box is set and the mode chosen, before the press",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--save-project", v, "a file name");
+                 p.saveProject = v;
+                 return {};
+               }});
   f.push_back({"--seed", "N", "start the random source from seed N instead of the fixed start",
                [](Plan& p, const std::string& v) -> std::string {
                  auto n = IntegerValue(v, 0, (1LL << 62));
@@ -512,6 +524,34 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
     for (const std::string& line : s.info.Lines()) out << line << '\n';
     return Status{};
   }));
+  f.push_back({"--view-png", "FILE.png",
+               "write the 3D view of the drawn objects as a PNG picture, fitted (needs an OpenGL 3.3 display: "
+               "under xvfb-run on a machine without one)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (LowercaseExtension(v) != ".png") return Bad("--view-png", v, "a file name ending in .png");
+                 p.keepsMesh = true;
+                 p.after.push_back([v](Studio& s, std::ostream&) { return s.saveFittedViewPicture(v); });
+                 return {};
+               }});
+  f.push_back({"--view-size", "WxH", "the size of the --view-png picture in pixels (1280x800 unless given; at most 8192x8192)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 const Result<std::pair<int, int>> size = ParseViewSize(v);
+                 if (!size.ok()) return Bad("--view-size", v, size.error());
+                 p.Set(Phase::Options, [w = size->first, h = size->second](Studio& s) {
+                   s.view3d.PictureWidth = w;
+                   s.view3d.PictureHeight = h;
+                 });
+                 return {};
+               }});
+  f.push_back({"--view-axis", "x|y|z|iso",
+               "the direction the --view-png picture looks along: the canvas's X, Y or Z view, or from above a "
+               "corner (iso, the default)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 const Result<ViewAxis3> axis = ParseViewAxis(v);
+                 if (!axis.ok()) return Bad("--view-axis", v, axis.error());
+                 p.Set(Phase::Options, [a = *axis](Studio& s) { s.view3d.PictureAxis = a; });
+                 return {};
+               }});
   f.push_back({"--mesh", "FILE.obj|FILE.glb|FILE.stl",
                "write the drawn objects as a mesh: Wavefront OBJ (with FILE.mtl), glTF binary or binary STL, "
                "by its name",

@@ -40,7 +40,12 @@ struct BatchPlan {
     std::function<Status(Studio&)> apply;
   };
   std::vector<Setter> setters;
-  RewritingMode mode = RewritingMode::Standard;
+  // The Modes menu's choice; unset, the project's mode (--project) or the standard one.
+  std::optional<RewritingMode> mode;
+  // --project: a project opened before any other flag sets a box.
+  std::optional<std::string> project;
+  // --save-project: the project as drawn, saved once every box is set and the mode chosen.
+  std::optional<std::string> saveProject;
   bool printString = false;
   bool printMessages = false;
   bool quiet = false;

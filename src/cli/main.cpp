@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "cli/batch.h"
+#ifdef VELTRIN_HAVE_VIEW3D
+#include "view3d/view_picture.h"
+#endif
 
 namespace {
 // A signal only records itself; the run checks it at its progress checks and between actions,
@@ -31,5 +34,8 @@ int main(int argc, char** argv) {
   veltrin::BatchEnvironment environment;
   environment.stopSignal = &stopSignal;
   environment.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+#ifdef VELTRIN_HAVE_VIEW3D
+  environment.viewPictures = veltrin::RenderViewPicture;
+#endif
   return veltrin::RunBatch(args, std::cout, std::cerr, environment);
 }

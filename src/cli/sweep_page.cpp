@@ -278,7 +278,7 @@ function open(v) {
     a.href = file;
     a.textContent = file;
     li.appendChild(a);
-    if (file.endsWith("/Grammars/variant.cad")) li.append(" (the design: open it in the studio with Load grammar)");
+    if (file.endsWith("/variant.vlt")) li.append(" (the variant as a project: open it in the studio, or drop it there)");
     list.appendChild(li);
   }
   panel.appendChild(list);

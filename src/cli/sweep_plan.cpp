@@ -24,6 +24,8 @@ const char* Reserved(const std::string& flag) {
       {"--progress", "the sweep shows its own progress"},
       {"--canvas", "the sweep names each variant's canvas picture"},
       {"--grammar", "name it on a grammar line"},
+      {"--project", "name it on a project line"},
+      {"--save-project", "each variant saves its own project"},
       {"--mesh", "ask for it on a write line (glb, obj or stl)"},
       {"--view-png", "ask for it on a write line (view)"},
       {"--help", "it runs nothing"},
@@ -77,21 +79,26 @@ struct Reader {
     return Status::Fail(file.string() + ":" + std::to_string(line) + ": " + why);
   }
 
-  Status GrammarFile(const std::string& name, std::filesystem::path* path) const {
+  // kind: "grammar" or "project".
+  Status InputFile(const std::string& kind, const std::string& name, std::filesystem::path* path) const {
     std::filesystem::path p(name);
     if (p.is_relative()) p = folder / p;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return Refuse("no grammar file " + p.string());
+    if (!std::filesystem::is_regular_file(p, ec)) return Refuse("no " + kind + " file " + p.string());
     *path = p;
     return {};
   }
 
-  Status Grammar(const std::vector<std::string>& words) {
-    if (words.size() != 2) return Refuse("a grammar line names one file (vary grammar names several)");
-    if (!plan.grammar.empty()) return Refuse("the grammar is named twice");
+  // A grammar or project line: the base design's file.
+  Status Base(const std::vector<std::string>& words) {
+    const std::string& kind = words[0];
+    std::filesystem::path& base = kind == "grammar" ? plan.grammar : plan.project;
+    if (words.size() != 2) return Refuse("a " + kind + " line names one file (vary " + kind + " names several)");
+    if (!base.empty()) return Refuse("the " + kind + " is named twice");
     for (const SweepAxis& a : plan.axes)
-      if (a.flag == "--grammar") return Refuse("the grammar is an axis already (line " + std::to_string(a.line) + ")");
-    return GrammarFile(words[1], &plan.grammar);
+      if (a.flag == "--" + kind)
+        return Refuse("the " + kind + " is an axis already (line " + std::to_string(a.line) + ")");
+    return InputFile(kind, words[1], &base);
   }
 
   Status Set(const std::vector<std::string>& words) {
@@ -160,16 +167,19 @@ struct Reader {
   }
 
   Status Vary(const std::vector<std::string>& words) {
-    if (words.size() < 3) return Refuse("a vary line names a flag (or grammar) and its values");
+    if (words.size() < 3) return Refuse("a vary line names a flag (or grammar, or project) and its values");
     SweepAxis axis;
     axis.line = line;
-    if (words[1] == "grammar" || words[1] == "--grammar") {
-      if (!plan.grammar.empty()) return Refuse("the grammar is named on a grammar line already");
-      axis.name = "grammar";
-      axis.flag = "--grammar";
+    const std::string kind = words[1].substr(words[1].find_first_not_of('-'));
+    if (kind == "grammar" || kind == "project") {
+      if (!(kind == "grammar" ? plan.grammar : plan.project).empty())
+        return Refuse("the " + kind + " is named on a " + kind + " line already");
+      axis.name = kind;
+      axis.flag = "--" + kind;
+      axis.file = true;
       for (size_t i = 2; i < words.size(); ++i) {
         std::filesystem::path p;
-        if (Status s = GrammarFile(words[i], &p); !s.ok()) return s;
+        if (Status s = InputFile(kind, words[i], &p); !s.ok()) return s;
         axis.values.push_back(p.string());
         axis.labels.push_back(std::filesystem::path(words[i]).filename().string());
       }
@@ -247,11 +257,11 @@ struct Reader {
     if (!words.ok()) return Refuse(words.error());
     if (words->empty() || (*words)[0].starts_with("#")) return {};
     const std::string& key = (*words)[0];
-    if (key == "grammar") return Grammar(*words);
+    if (key == "grammar" || key == "project") return Base(*words);
     if (key == "set") return Set(*words);
     if (key == "vary") return Vary(*words);
     if (key == "write") return Write(*words);
-    return Refuse("unknown line \"" + key + "\": a line starts with grammar, set, vary or write");
+    return Refuse("unknown line \"" + key + "\": a line starts with project, grammar, set, vary or write");
   }
 };
 

@@ -3,11 +3,12 @@
 // product is the variants. The plan is a small text file:
 //
 //   # comment
-//   grammar FILE                     the base grammar (a path from the plan's folder)
+//   project FILE.vlt                 the base project (a path from the plan's folder)
+//   grammar FILE                     the base grammar, loaded over the project if there is one
 //   set FLAG [VALUE] ...              batch flags every variant takes (the line may repeat)
 //   vary FLAG FROM..TO [step S]       a numeric flag over a range (step 1 when not given)
 //   vary FLAG V1 V2 ...               a flag over a list of values (commas also part numbers)
-//   vary grammar FILE FILE ...        a list of grammar files
+//   vary grammar FILE FILE ...        a list of grammar files (vary project: of projects)
 //   write ITEM ...                    what each variant writes besides its canvas picture:
 //                                     glb, obj, stl (mesh), pov (POV-Ray scene), view (3D view)
 //
@@ -32,11 +33,13 @@ struct SweepAxis {
   std::vector<std::string> values;  // as the flag takes them (grammar files: their paths)
   std::vector<std::string> labels;  // as the page shows them (grammar files: their names)
   bool numeric = false;             // the page sorts these as numbers
+  bool file = false;                // a list of grammar or project files
   int line = 0;
 };
 
 struct SweepPlan {
   std::filesystem::path file;
+  std::filesystem::path project;         // the base project; empty when none or when it is an axis
   std::filesystem::path grammar;         // the base grammar; empty when none or when it is an axis
   std::vector<std::string> flags;        // from the set lines, in order
   std::vector<SweepAxis> axes;           // the first varies slowest

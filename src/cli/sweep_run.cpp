@@ -88,8 +88,8 @@ void AddSweepFlags(std::vector<FlagEntry>& f) {
 
 bool OnlySweepFlags(const BatchPlan& p) {
   return p.setters.empty() && p.after.empty() && p.inputs.empty() && !p.seed && p.home.empty() && !p.printString &&
-         !p.printMessages && !p.progress && !p.keepsMesh && p.writesWalkStl && !p.printsData &&
-         p.mode == RewritingMode::Standard && p.reportFile.empty() && !p.imageTicks.given;
+         !p.printMessages && !p.progress && !p.keepsMesh && p.writesWalkStl && !p.printsData && !p.mode && !p.project &&
+         !p.saveProject && p.reportFile.empty() && !p.imageTicks.given;
 }
 
 std::string ShellWord(const std::string& word) {
@@ -117,13 +117,14 @@ std::vector<std::string> VariantArguments(const SweepPlan& plan, size_t index,
   const std::string home = "variants/" + VariantName(index);
   // The home comes first: the remote form of the run finds the folder to bring back there.
   std::vector<std::string> args = {"--home", home, "--report", home + "/report.txt"};
+  if (!plan.project.empty()) args.insert(args.end(), {"--project", input(plan.project.string())});
   if (!plan.grammar.empty()) args.insert(args.end(), {"--grammar", input(plan.grammar.string())});
   args.insert(args.end(), plan.flags.begin(), plan.flags.end());
   const std::vector<size_t> choice = plan.Choice(index);
   for (size_t k = 0; k < plan.axes.size(); ++k) {
     const SweepAxis& axis = plan.axes[k];
     const std::string& value = axis.values[choice[k]];
-    args.insert(args.end(), {axis.flag, axis.flag == "--grammar" ? input(value) : value});
+    args.insert(args.end(), {axis.flag, axis.file ? input(value) : value});
   }
   // A sweep has no use for the walk's cube file, which grows large with big designs.
   args.push_back("--no-walk-stl");
@@ -131,8 +132,8 @@ std::vector<std::string> VariantArguments(const SweepPlan& plan, size_t index,
   for (const std::string& format : plan.meshFormats) args.insert(args.end(), {"--mesh", home + "/mesh" + format});
   if (plan.pov) args.insert(args.end(), {"--pov", "variant"});
   if (plan.view) args.insert(args.end(), {"--view-png", home + "/view.png"});
-  // The design as a grammar file in the variant's home, for the studio to open.
-  args.insert(args.end(), {"--save-grammar", "variant"});
+  // The variant as a project, for the studio to open.
+  args.insert(args.end(), {"--save-project", home + "/variant.vlt"});
   return args;
 }
 
@@ -143,13 +144,15 @@ int Refuse(std::ostream& err, const std::string& why) {
   return 2;
 }
 
-// Grammar files are copied into DIR/inputs so that the jobs name them from DIR and the remote
-// form carries that one folder. Two files of the same name from different folders keep both.
+// Grammar and project files are copied into DIR/inputs so that the jobs name them from DIR and
+// the remote form carries that one folder. Two files of the same name from different folders
+// keep both.
 std::vector<std::pair<std::string, std::string>> InputNames(const SweepPlan& plan) {
   std::vector<std::string> paths;
+  if (!plan.project.empty()) paths.push_back(plan.project.string());
   if (!plan.grammar.empty()) paths.push_back(plan.grammar.string());
   for (const SweepAxis& a : plan.axes)
-    if (a.flag == "--grammar") paths.insert(paths.end(), a.values.begin(), a.values.end());
+    if (a.file) paths.insert(paths.end(), a.values.begin(), a.values.end());
   std::vector<std::pair<std::string, std::string>> inputs;
   std::map<std::string, int> used;
   for (const std::string& p : paths) {
@@ -298,6 +301,22 @@ int RunParallel(const SweepRequest& request, const fs::path& dir, size_t total, 
   return stoppedBy;
 }
 
+// A variant killed while it wrote a file (parallel ends a job that does not stop on SIGTERM with
+// SIGKILL) leaves that file's unfinished copy beside it, named ".NAME.XXXXXX"; the target itself
+// is untouched. Before its variant runs again the copy goes.
+void RemoveUnfinishedWrites(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> unfinished;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t dot = name.rfind('.');
+    if (name.starts_with(".") && dot > 0 && name.size() - dot == 7 && it->is_regular_file(ec))
+      unfinished.push_back(it->path());
+  }
+  for (const fs::path& p : unfinished) fs::remove(p, ec);
+}
+
 }  // namespace
 
 int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err, const BatchEnvironment& environment) {
@@ -321,8 +340,8 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err, 
   }
   const fs::path dir = request.outDir;
   if (std::string bad = CheckOutFolder(dir, jobs, request.resume); !bad.empty()) return Refuse(err, bad);
-  // The sweep's own copies of its grammar files: a file changed since they were made would give
-  // the variants still to run another design than those done.
+  // The sweep's own copies of its grammar and project files: a file changed since they were
+  // made would give the variants still to run another design than those done.
   std::vector<std::string> inputBytes;
   for (const auto& [from, to] : inputs) {
     auto bytes = ReadBytes(from, size_t{64} << 20);
@@ -365,6 +384,9 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err, 
 
   int stoppedBy = 0;
   if (request.run) {
+    const std::vector<VariantOutcome> before = outcomes();
+    for (size_t i = 0; i < total; ++i)
+      if (before[i].state != VariantOutcome::State::Done) RemoveUnfinishedWrites(dir / "variants" / VariantName(i));
     const bool show = !request.quiet && environment.errIsTerminal;
     stoppedBy = RunParallel(request, dir, total, !inputs.empty(), err, show, environment);
     if (stoppedBy < 0) {

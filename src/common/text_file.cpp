@@ -29,6 +29,10 @@ void SetWriteFaultInjector(WriteFaultInjector* injector) {
   faults = injector;
 }
 
+WriteFaultInjector* CurrentWriteFaultInjector() {
+  return faults;
+}
+
 Status AtomicFile::Open(const std::filesystem::path& target) {
   Abandon();
   target_ = target;

@@ -39,6 +39,8 @@ class WriteFaultInjector {
 };
 // Installs an injector for the calling thread; nullptr removes it.
 void SetWriteFaultInjector(WriteFaultInjector* injector);
+// The calling thread's injector, for a thread that writes on another's behalf to take over.
+WriteFaultInjector* CurrentWriteFaultInjector();
 
 class AtomicFile : public TextSink {
  public:

@@ -1,6 +1,7 @@
 #include "export/mesh_sink.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "turtle/object_kinds.h"
 
@@ -45,6 +46,16 @@ TurtleBox Plate(const Vec3& start, const Vec3& end, const TurtleBox& turtle, dou
 }  // namespace
 
 void MeshSink::Object(const PlacedObject& o) {
+  const size_t before = solids_.Count();
+  AddSolid(o);
+  if (solids_.Count() > before) {
+    solids_.NoteOrigin({next_, o.stringPosition <= UINT32_MAX ? static_cast<uint32_t>(o.stringPosition) : UINT32_MAX,
+                        o.symbol, static_cast<int8_t>(o.kind), o.fromSubSystem, static_cast<float>(o.size)});
+  }
+  if (!o.fromSubSystem) ++next_;
+}
+
+void MeshSink::AddSolid(const PlacedObject& o) {
   const KindInfo k = DescribeKind(o.kind);
   const Rgb colour = ObjectColour(o);
   const Vec3& c = o.end;

@@ -13,13 +13,18 @@ namespace veltrin {
 // prisms between their ends. The image options lift and enlarge them as in the POV-Ray scene.
 class MeshSink final : public WalkSink {
  public:
-  MeshSink(const ImageLift& lift, MeshSolids& solids) : lift_(lift), solids_(solids) {}
+  // firstNumber: the number of the first object the walk hands out (the drawing range's start),
+  // for the solids' origins.
+  MeshSink(const ImageLift& lift, MeshSolids& solids, uint32_t firstNumber = 0)
+      : lift_(lift), solids_(solids), next_(firstNumber) {}
   void Mark(const StepMark&) override {}
   void Object(const PlacedObject& object) override;
 
  private:
+  void AddSolid(const PlacedObject& object);
   const ImageLift& lift_;
   MeshSolids& solids_;
+  uint32_t next_;  // the number of the next object of the walked string
 };
 
 }  // namespace veltrin

@@ -72,12 +72,29 @@ SolidView MeshSolids::View(uint32_t head, const float* v) {
   return {static_cast<SolidPart>((head >> 24) & 0xf), colour, (head >> 31) != 0, v};
 }
 
-bool MeshSolids::Room(size_t triangles) {
-  if (refused_ > 0 || Triangles() + triangles > limit_) {
+bool MeshSolids::Room(size_t triangles, size_t values) {
+  const bool full = strict_ ? Triangles() + triangles > limit_
+                            : Bytes() + sizeof(uint32_t) + values * sizeof(float) + sizeof(SolidOrigin) > keepBytes_;
+  if (refused_ > 0 || full) {
     ++refused_;
     return false;
   }
   return true;
+}
+
+size_t MeshSolids::Bytes() const {
+  return heads_.size() * sizeof(uint32_t) + values_.size() * sizeof(float) + origins_.size() * sizeof(SolidOrigin);
+}
+
+size_t MeshSolids::WithinLimit() const {
+  if (Triangles() <= limit_) return Count();
+  size_t triangles = 0, n = 0;
+  for (uint32_t head : heads_) {
+    triangles += (head >> 31) ? kSphereTriangles : 12;
+    if (triangles > limit_) break;
+    ++n;
+  }
+  return n;
 }
 
 size_t MeshSolids::Triangles() const {
@@ -101,7 +118,7 @@ void MeshSolids::AddSphere(SolidPart part, Rgb colour, const Vec3& centre, doubl
     ++skipped_;
     return;
   }
-  if (!Room(kSphereTriangles)) return;
+  if (!Room(kSphereTriangles, 4)) return;
   heads_.push_back(Head(true, part, colour));
   values_.insert(values_.end(), v.begin(), v.end());
   ++spheres_;
@@ -133,9 +150,13 @@ void MeshSolids::AddBox(SolidPart part, Rgb colour, const TurtleBox& corners) {
     std::swap_ranges(&v[3], &v[6], &v[9]);
     std::swap_ranges(&v[15], &v[18], &v[21]);
   }
-  if (!Room(12)) return;
+  if (!Room(12, 24)) return;
   heads_.push_back(Head(false, part, colour));
   values_.insert(values_.end(), v.begin(), v.end());
+}
+
+void MeshSolids::NoteOrigin(const SolidOrigin& origin) {
+  if (origins_.size() + 1 == heads_.size()) origins_.push_back(origin);
 }
 
 void MeshSolids::Clear() {
@@ -143,9 +164,11 @@ void MeshSolids::Clear() {
   if (values_.capacity() > (size_t{1} << 22)) {
     heads_ = {};
     values_ = {};
+    origins_ = {};
   }
   heads_.clear();
   values_.clear();
+  origins_.clear();
   spheres_ = skipped_ = refused_ = 0;
 }
 

@@ -22,24 +22,51 @@ struct SolidView {
   const float* v;   // box corners in the turtle box's order, already wound outward
 };
 
+// Where a kept solid came from, for a view that picks objects: what the walk placed.
+struct SolidOrigin {
+  uint32_t number = 0;    // the object's number in the walk; a sub-system copy's, the next one's
+  uint32_t position = 0;  // of its symbol in the walked string, from 1; 0 in a sub-system copy
+  char symbol = 0;
+  int8_t kind = -1;  // its object kind 0..25
+  bool fromSubSystem = false;
+  float size = 0;  // the size it was drawn with
+};
+
 class MeshSolids {
  public:
-  // Triangles at most (a binary STL of 1.2 GB): a walk that draws more is refused whole
-  // rather than cut short.
+  // Triangles at most in a mesh file (a binary STL of 1.2 GB): a walk that draws more is
+  // refused whole by the export rather than cut short.
   static constexpr size_t kDefaultLimit = size_t{24} << 20;
-  explicit MeshSolids(size_t triangleLimit = kDefaultLimit) : limit_(triangleLimit) {}
+  // The memory the studio's store may take: past it the 3D view shows the first objects.
+  static constexpr size_t kDefaultKeepBytes = size_t{512} << 20;
+  // The studio's store: keeps every solid up to kDefaultKeepBytes, past the export's limit.
+  MeshSolids() : limit_(kDefaultLimit), keepBytes_(kDefaultKeepBytes) {}
+  // A store that keeps nothing past triangleLimit.
+  explicit MeshSolids(size_t triangleLimit) : limit_(triangleLimit), strict_(true) {}
 
   // A solid of no volume (a size of 0, a step of length 0) or with a coordinate that is not a
   // finite float is left out and counted.
   void AddSphere(SolidPart part, Rgb colour, const Vec3& centre, double radius);
   void AddBox(SolidPart part, Rgb colour, const TurtleBox& corners);
 
+  // Says where the solid added last came from; solids added without one have none.
+  void NoteOrigin(const SolidOrigin& origin);
+  // One per solid, in the order ForEach visits them, where every solid was given one.
+  const std::vector<SolidOrigin>& Origins() const { return origins_; }
+
   void Clear();
   size_t Count() const { return heads_.size(); }
   size_t Skipped() const { return skipped_; }
-  // Objects that did not fit within the limit.
+  // Objects that were not kept: past the store's memory, or past the triangle limit of a
+  // store made with one.
   size_t Refused() const { return refused_; }
   size_t Limit() const { return limit_; }
+  // Whether the objects drawn come to more triangles than a mesh file may hold.
+  bool PastLimit() const { return refused_ > 0 || Triangles() > limit_; }
+  // How many of the first solids fit within the triangle limit.
+  size_t WithinLimit() const;
+  // The memory the kept solids take.
+  size_t Bytes() const;
   size_t Spheres() const { return spheres_; }
   size_t Boxes() const { return heads_.size() - spheres_; }
   size_t Triangles() const;
@@ -58,11 +85,14 @@ class MeshSolids {
 
  private:
   static SolidView View(uint32_t head, const float* v);
-  bool Room(size_t triangles);
+  bool Room(size_t triangles, size_t values);
 
   std::vector<uint32_t> heads_;  // bit 31 sphere, bits 24..27 the part, bits 0..23 the colour
   std::vector<float> values_;
+  std::vector<SolidOrigin> origins_;
   size_t limit_;
+  size_t keepBytes_ = 0;
+  bool strict_ = false;
   size_t spheres_ = 0;
   size_t skipped_ = 0;
   size_t refused_ = 0;

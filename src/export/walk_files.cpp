@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/number_text.h"
+#include "export/scene_writers.h"
 
 namespace veltrin {
 
@@ -67,6 +68,95 @@ Status SpillBuffer::MoveTo(TextSink& target) {
   return {};
 }
 
+void CubeWriter::Add(AtomicFile& file, const TurtleBox& corners) {
+  file_ = &file;
+  if (filling_.capacity() < kBlock) filling_.reserve(kBlock);
+  filling_.push_back(corners);
+  if (filling_.size() < kBlock) return;
+  if (!thread_.joinable()) {
+    done_ = false;
+    cancel_ = false;
+    failed_ = false;
+    thread_ = std::thread(&CubeWriter::Run, this, file_, CurrentWriteFaultInjector());
+  }
+  Hand(filling_);
+}
+
+void CubeWriter::Hand(Block& block) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return queue_.size() < kQueued; });
+  queue_.push_back(std::move(block));
+  if (!spare_.empty()) {
+    block = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    block = Block();
+  }
+  changed_.notify_all();
+}
+
+void CubeWriter::Run(AtomicFile* file, WriteFaultInjector* faults) {
+  SetWriteFaultInjector(faults);
+  try {
+    while (true) {
+      Block block;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !queue_.empty() || done_ || cancel_; });
+        if (cancel_ || queue_.empty()) break;
+        block = std::move(queue_.front());
+        queue_.pop_front();
+        changed_.notify_all();  // room for the walk's next block
+      }
+      for (const TurtleBox& corners : block) {
+        if (cancel_) break;
+        StlWalkCube(*file, corners);
+      }
+      block.clear();
+      std::lock_guard lock(mutex_);
+      spare_.push_back(std::move(block));
+    }
+  } catch (...) {
+    failed_ = true;
+  }
+  SetWriteFaultInjector(nullptr);
+}
+
+bool CubeWriter::Finish() {
+  if (thread_.joinable()) {
+    if (!filling_.empty()) Hand(filling_);
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  } else if (file_) {
+    for (const TurtleBox& corners : filling_) StlWalkCube(*file_, corners);
+  }
+  const bool ok = !failed_;
+  filling_.clear();
+  queue_.clear();
+  file_ = nullptr;
+  failed_ = false;
+  return ok;
+}
+
+void CubeWriter::Cancel() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      cancel_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  filling_.clear();
+  queue_.clear();
+  file_ = nullptr;
+  failed_ = false;
+}
+
 bool UsesBlobs(const DesignState& s) {
   for (int16_t kind : {s.RulesA.ObjectKind, s.RulesB.ObjectKind, s.ObjectKindP, s.ObjectKindG}) {
     if (kind >= 6 && kind <= 10) return true;
@@ -76,6 +166,7 @@ bool UsesBlobs(const DesignState& s) {
 
 std::vector<std::string> WalkFiles::Open(const DesignState& state, const Paths& paths) {
   std::vector<std::string> problems;
+  cubes_.Cancel();
   stl_.Abandon();
   scene_.Abandon();
   afterBlob_.Reset();
@@ -112,6 +203,7 @@ std::vector<std::string> WalkFiles::Open(const DesignState& state, const Paths& 
 }
 
 void WalkFiles::Abandon() {
+  cubes_.Cancel();
   stl_.Abandon();
   scene_.Abandon();
   afterBlob_.Reset();
@@ -137,6 +229,11 @@ std::vector<std::string> WalkFiles::Close(std::vector<WrittenFile>& written) {
     } else {
       written.push_back({scene_.Target(), kind_ == SceneKind::Pov ? "POV-Ray scene" : "MaxScript"});
     }
+  }
+  if (!cubes_.Finish() && stl_.IsOpen()) {
+    problems.push_back(" Cannot write " + stl_.Target().string() +
+                       ": out of memory while writing its cubes; the previous file is kept.");
+    stl_.Abandon();
   }
   if (stl_.IsOpen()) {
     stl_.WriteLine("endsolid prueba");

@@ -3,13 +3,19 @@
 // POV-Ray scene or the MaxScript (when that export is on). They are built beside their
 // targets and put in place when the walk ends, so a failed write never leaves half a file.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/result.h"
 #include "common/text_file.h"
+#include "common/vec3.h"
 #include "grammar/design_state.h"
 
 namespace veltrin {
@@ -45,6 +51,46 @@ class SpillBuffer : public TextSink {
   bool failed_ = false;
 };
 
+// The walk's cubes of the STL file, formatted and written on a second thread: the walk hands
+// over each cube's corners and goes on. The cubes go in blocks through a queue of a few blocks,
+// so a walk far ahead of the writing waits instead of piling up memory. A walk of fewer cubes
+// than one block starts no thread: its cubes are written at Finish.
+class CubeWriter {
+ public:
+  CubeWriter() = default;
+  CubeWriter(const CubeWriter&) = delete;
+  CubeWriter& operator=(const CubeWriter&) = delete;
+  ~CubeWriter() { Cancel(); }
+
+  // The file stays the writer's until Finish or Cancel; the calling thread's write fault
+  // injector goes with it to the writing thread.
+  void Add(AtomicFile& file, const TurtleBox& corners);
+  // Waits until every cube handed over is in the file; false when the writing thread failed
+  // (out of memory), and the file is then incomplete.
+  bool Finish();
+  // Drops the cubes not yet written and stops.
+  void Cancel();
+
+ private:
+  static constexpr size_t kBlock = 512;  // cubes per block
+  static constexpr size_t kQueued = 8;   // blocks waiting at most
+  using Block = std::vector<TurtleBox>;
+
+  void Hand(Block& block);
+  void Run(AtomicFile* file, WriteFaultInjector* faults);
+
+  AtomicFile* file_ = nullptr;
+  Block filling_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Block> queue_;
+  std::vector<Block> spare_;  // written blocks, for the walk to fill again
+  bool done_ = false;
+  std::atomic<bool> cancel_{false};
+  std::atomic<bool> failed_{false};
+  std::thread thread_;
+};
+
 class WalkFiles {
  public:
   struct Paths {
@@ -66,6 +112,8 @@ class WalkFiles {
 
   SceneKind Scene() const { return scene_.IsOpen() ? kind_ : SceneKind::None; }
   AtomicFile& stl() { return stl_; }
+  // One cube of the walk for the STL file (written on the second thread).
+  void AddStlCube(const TurtleBox& corners) { cubes_.Add(stl_, corners); }
   // Where blob components go: the scene file, inside its blob block.
   TextSink& scene() { return scene_; }
   // Where every other object goes. Inside a blob block only blob components can stand, so
@@ -78,6 +126,7 @@ class WalkFiles {
  private:
   AtomicFile stl_;
   AtomicFile scene_;
+  CubeWriter cubes_;  // after stl_: it stops before the file goes
   SpillBuffer afterBlob_;
   SceneKind kind_ = SceneKind::None;
   bool blob_ = false;

@@ -78,7 +78,7 @@ void MaxScriptWriter::Object(const PlacedObject& o) {
 
 void WalkStlWriter::Object(const PlacedObject& o) {
   if (o.fromSubSystem || !files_.stl().IsOpen()) return;
-  StlWalkCube(files_.stl(), lift_.Corners(o.end, o.box));
+  files_.AddStlCube(lift_.Corners(o.end, o.box));
 }
 
 }  // namespace veltrin

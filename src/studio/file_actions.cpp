@@ -89,10 +89,11 @@ Status Studio::exportMesh(const std::filesystem::path& path) {
     return refuse(Strip::Kept, " The last walk was cancelled: walk the design again to export its mesh.");
   }
   const MeshSolids& mesh = drawnMesh_;
-  if (mesh.Refused() > 0) {
+  if (mesh.PastLimit()) {
+    const size_t within = mesh.WithinLimit();
     return refuse(Strip::Kept, " Cannot export the mesh: the objects the last walk drew come to more than " +
-                                   std::to_string(mesh.Limit()) + " triangles (" + std::to_string(mesh.Count()) +
-                                   " objects kept, " + std::to_string(mesh.Refused()) +
+                                   std::to_string(mesh.Limit()) + " triangles (" + std::to_string(within) +
+                                   " objects kept, " + std::to_string(mesh.Count() - within + mesh.Refused()) +
                                    " more); narrow the drawing range (FROM and TO) and walk again.");
   }
   std::vector<WrittenFile> written;

@@ -92,6 +92,7 @@ Status Studio::loadInputImage() {
   auto image = TgaDecoder::Decode(*bytes);
   if (!image.ok()) return cannot(image.error());
   inputImage = std::move(*image);
+  inputImagePath_ = path;
   messages.Print(inputImage.header().bitsPerPixel == 32 ? " This is a valid 32 bit TGA file..."
                                                         : " This is a valid 24 bit TGA file...");
   if (inputImage.header().descriptor == 0) messages.Print(" Mode 0");

@@ -7,7 +7,7 @@
 namespace veltrin {
 
 Studio::Studio(StudioOptions options)
-    : random(options.seed), home(std::move(options.home)), symbolLimit_(options.symbolLimit) {
+    : random(options.seed), home(std::move(options.home)), seed_(options.seed), symbolLimit_(options.symbolLimit) {
   // Start-up layout: the canvas view with the Controls, Display and Design palettes.
   controls.Visible = controls.Enabled = true;
   display.Visible = display.Enabled = true;
@@ -16,6 +16,7 @@ Studio::Studio(StudioOptions options)
   notes.Visible = notes.Enabled = true;
   InitDesignState();
   refreshFileLists();
+  markProjectSaved();
 }
 
 void Studio::InitDesignState() {
@@ -97,6 +98,7 @@ void Studio::refreshRevisions() {
   Track(ruleEditor, s.ruleEditor);
   Track(contextEditor, s.contextEditor);
   Track(menu, s.menu);
+  Track(view3d, s.view3d);
 }
 
 }  // namespace veltrin

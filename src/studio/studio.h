@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@
 #include "image/tga.h"
 #include "nodes/node_tools.h"
 #include "render/surface.h"
+#include "studio/project.h"
+#include "studio/view3d_window.h"
 #include "studio/windows.h"
 #include "turtle/cell_buffer.h"
 #include "turtle/interpreter.h"
@@ -290,6 +293,60 @@ class Studio {
   // The Grammar window's object lists show the kinds a and b are drawn with.
   void showObjectKinds();
 
+  // --- The 3D view (view3d_actions.cpp) ------------------------------------------------------
+  View3DWindow view3d;
+  // Draws the view's pictures; set by a front end that has a graphics library (none: the view
+  // cannot be drawn and its pictures are refused with the reason).
+  ViewPictureRenderer viewRenderer;
+  // The solids of the last walk that ended, which the view and "Export Mesh..." show.
+  const MeshSolids& drawnSolids() const { return drawnMesh_; }
+  void openView3D();  // View > "3D View"
+  void closeView3D();
+  // The drawing area's size in pixels, as the window lays it out.
+  void resizeView3D(int width, int height);
+  void fitView3D();                    // "Fit" (key F): frames every drawn object
+  void lookAlong3D(ViewAxis3 axis);    // "X", "Y", "Z": the canvas's views, fitted
+  void setPerspective3D(bool on);      // the perspective / parallel switch
+  void setFitAfterWalk3D(bool on);     // "Fit after each walk"
+  void orbitView3D(double dx, double dy);  // a left drag, in pixels
+  void panView3D(double dx, double dy);    // a middle (or Shift+left) drag, in pixels
+  void zoomView3D(double factor, double px, double py);  // the wheel, towards the pointer
+  // A click at pixel (px, py): picks the nearest object there (or none) and fills the panel.
+  void pickIn3D(double px, double py);
+  // Where the picked object lies on the canvas (for its cross), while one is picked.
+  std::optional<ScreenPoint> canvasMark() const;
+  // The view's picture at a size through a camera, with the picked object outlined.
+  Result<Raster> renderView3D(int width, int height, const Camera3& camera, long outlined);
+  // "Save View as PNG...": what the view shows, at the size typed in (PictureWidth/Height) or
+  // the view's own size.
+  Status saveViewPicture(const std::filesystem::path& path);
+  // The size box beside it: "WIDTHxHEIGHT" (each 1..8192), or empty for the view's own size.
+  Status setViewPictureSize(const std::string& text);
+  // veltrin-batch --view-png: fitted along PictureAxis, at the picture size (1280 x 800 unless set).
+  Status saveFittedViewPicture(const std::filesystem::path& path);
+
+  // --- Projects (project_actions.cpp) -----------------------------------------------------------
+  // What a project file holds of the studio as it stands.
+  ProjectParts takeProject() const;
+  // "Save Project" / "Save Project As...": writes the project file in place atomically.
+  Status saveProject(const std::filesystem::path& path);
+  // "Open Project...": all or nothing; a refused file leaves the design as it was. The input
+  // image is loaded again from its path; when it cannot be, the rest of the project stands and
+  // the strip says why.
+  Status openProject(const std::filesystem::path& path);
+  // "New Project": the design, boxes and view the studio starts with.
+  void newProject();
+  // The project file last saved or opened; empty for a new one.
+  const std::filesystem::path& projectPath() const { return projectPath_; }
+  // Whether the design differs from the project as last saved, opened or started.
+  bool projectModified() const;
+  // Takes the studio as it stands as the unchanged project (after a front end's start-up).
+  void markProjectSaved();
+  // The random source's seed: a press after setSeed repeats the choices of veltrin-batch --seed.
+  uint64_t seed() const { return seed_; }
+  Status setSeed(const std::string& text);
+  void newSeed();  // "New seed": a seed from the system's entropy
+
  private:
   friend class StudioWalkHost;
   // What a press changes that a cancel puts back. The design's long strings are not copied:
@@ -342,6 +399,11 @@ class Studio {
   // it shows; the failure carries the message.
   enum class Strip { Cleared, Kept };
   Status refuse(Strip strip, const std::string& message);
+  // The 3D view after a walk: new solids, no pick, fitted when asked.
+  void view3dAfterWalk();
+  void describeView3D();
+  double viewAspect() const;
+  Status writeViewPicture(const std::filesystem::path& path, int width, int height, const Camera3& camera);
   // The image ticks of the options window into the design, as "Submit and close" takes them.
   void takeImageOptions();
   void clearOutputImage() { outputImage.Whiten(); }
@@ -376,10 +438,15 @@ class Studio {
     RuleEditorWindow ruleEditor;
     ContextEditorWindow contextEditor;
     MainMenu menu;
+    View3DWindow view3d;
   };
   SeenWindows seen_;
   uint64_t broughtUp_ = 0;  // the last BroughtUp handed out
 
+  std::filesystem::path projectPath_;
+  std::string projectSaved_;     // the project's text as last saved, opened or started
+  uint64_t seed_;
+  std::string inputImagePath_;   // the input image last loaded
   std::filesystem::path grammarToReplace_;  // the file grammar.ReplaceQuestion asks about
   size_t symbolLimit_;
   WalkFilesSlot walkFiles_;

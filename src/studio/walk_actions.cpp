@@ -1,6 +1,9 @@
 // The walk as the studio runs it: its sinks and files, the settings read from the palettes,
 // the wait at symbol i.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "common/number_text.h"
@@ -57,7 +60,9 @@ WalkEnd Studio::walkStep(Step step) {
   WalkStlWriter stl(lift, files);
   PovSceneWriter pov(lift, files);
   MaxScriptWriter max(lift, files);
-  MeshSink mesh(lift, walkMesh_);
+  // The objects handed out start at the first whole number in the drawing range.
+  const double first = std::ceil(std::max(0.0, state.DrawFrom));
+  MeshSink mesh(lift, walkMesh_, first < 4e9 ? static_cast<uint32_t>(first) : UINT32_MAX);
   SinkFanOut sinks;
   sinks.Add(painter);
   if (writeWalkStl) sinks.Add(stl);
@@ -100,6 +105,7 @@ Status Studio::afterWalk(const WalkEnd& end) {
   drawnRange_ = {end.kind == WalkEnd::Kind::Cancelled, state.DrawFrom, state.DrawTo, state.ObjectCounter};
   if (end.kind == WalkEnd::Kind::Cancelled) {
     drawnMesh_.Clear();
+    view3dAfterWalk();
     walkFiles_.files->Abandon();
     std::string said = " The walk was cancelled before symbol " + std::to_string(end.position) + " of " +
                        std::to_string(walkText_ ? walkText_->size() : 0) + "; no file was written";
@@ -112,6 +118,7 @@ Status Studio::afterWalk(const WalkEnd& end) {
     messages.PrintLine(said + ".");
     return Status::Fail(said + ".");
   }
+  view3dAfterWalk();
   Status walked = end.kind == WalkEnd::Kind::Stopped ? Status::Fail(end.message) : Status{};
   // A file the walk could not write fails the press, though the walk itself went on.
   if (walked.ok() && !walkFailure_.empty()) walked = Status::Fail(walkFailure_);

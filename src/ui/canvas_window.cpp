@@ -83,11 +83,23 @@ void CanvasWindow::Show(const Studio& studio) {
     info_->SetText(studio.canvas.Text1);
   }
   info_->setVisible(studio.canvas.InfoVisible);
+  const std::optional<ScreenPoint> mark = studio.canvasMark();
+  if (mark.has_value() != mark_.has_value() || (mark && (mark->x != mark_->x || mark->y != mark_->y))) {
+    mark_ = mark;
+    update();
+  }
 }
 
 void CanvasWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, image_);
+  if (mark_) {
+    // Drawn over the picture only: the surface's pixels stay as the walk left them.
+    const QPointF c(mark_->x, mark_->y);
+    painter.setPen(QPen(QColor(kViewHighlight.r, kViewHighlight.g, kViewHighlight.b), 2));
+    painter.drawLine(c + QPointF(-7, -7), c + QPointF(7, 7));
+    painter.drawLine(c + QPointF(-7, 7), c + QPointF(7, -7));
+  }
 }
 
 }  // namespace veltrin::ui

@@ -1,12 +1,14 @@
 #pragma once
 // FCanvas: the drawing surface's 840 x 680 pixels shown as they are, the eight origin labels at
-// its corners and edge centres, the red origin marker and the information box.
+// its corners and edge centres, the red origin marker and the information box; a cross marks
+// the object picked in the 3D view.
 
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "studio/studio.h"
 #include "ui/string_strip.h"
@@ -35,6 +37,8 @@ class CanvasWindow : public QWidget {
   std::array<QLabel*, 8> labels_{};
   QWidget* marker_ = nullptr;
   StringStrip* info_ = nullptr;
+  // The object picked in the 3D view, marked by a cross over the drawing.
+  std::optional<ScreenPoint> mark_;
 };
 
 }  // namespace veltrin::ui

@@ -41,6 +41,7 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
   const std::string image = test::VeltrinData("tiny_bottom_up.tga").string();
   auto file = [&](const std::string& name) { return (dir / name).string(); };
   auto exists = [](const std::filesystem::path& p) { return std::filesystem::exists(p); };
+  ViewPictureRequest asked;
   using S = const Studio&;
   const std::array<std::string, 6> symbols = {"a", "b", "p", "g", "f", "F"};
   const std::array<std::string, 6> typed = {"x", "y", "z", "u", "v", "w"};
@@ -353,6 +354,39 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
          EXPECT_EQ(s.drawnMesh().Count(), 7u);
          EXPECT_EQ(ReadFile(file("m.stl")).size(), 84u + 50 * 12 * 7);
        }},
+      // Projects: the row of --project opens the file the row before it saved.
+      {"--save-project", {"--axiom", "aFa", "--mode", "stochastic", "--from", "2", "--save-project", file("p.vlt")},
+       [&](S) {
+         const std::string text = ReadFile(file("p.vlt"));
+         EXPECT_TRUE(StartsWith(text, "Veltrin project 1\r\n")) << text;
+         EXPECT_NE(text.find("\r\nstate.Axiom = aFa\r\n"), std::string::npos);
+         EXPECT_NE(text.find("\r\nmenu.Mode = stochastic\r\n"), std::string::npos);
+         EXPECT_NE(text.find("\r\ndisplay.Text2 = 2\r\n"), std::string::npos);
+       }},
+      {"--project", {"--project", file("p.vlt")},
+       [](S s) {
+         EXPECT_EQ(s.state.Axiom, "aFa");
+         EXPECT_EQ(s.menu.Mode, RewritingMode::Stochastic);  // the project's mode, with no --mode
+         EXPECT_EQ(s.display.Text2, "2");                    // its FROM outlives the launch
+       }},
+      // The 3D view's picture, drawn here by a stand-in that records what it was asked for.
+      {"--view-png", {"--object-a", "11", "--view-png", file("v.png")},
+       [&](S) {
+         EXPECT_EQ(asked.width, 1280);
+         EXPECT_EQ(asked.height, 800);
+         EXPECT_TRUE(StartsWith(ReadFile(file("v.png")), "\x89PNG"));
+       }},
+      {"--view-size", {"--view-size", "300x200", "--view-png", file("w.png")},
+       [&](S s) {
+         EXPECT_EQ(s.view3d.PictureWidth, 300);
+         EXPECT_EQ(asked.width, 300);
+         EXPECT_EQ(asked.height, 200);
+       }},
+      {"--view-axis", {"--view-axis", "y"},
+       [](S s) {
+         EXPECT_EQ(s.view3d.PictureAxis, ViewAxis3::Y);
+         EXPECT_EQ(s.view3d.PictureWidth, 0);  // the size is left to the picture's default
+       }},
       {"--canvas", {"--canvas", file("c.PNG")},
        [&](S) { EXPECT_TRUE(StartsWith(ReadFile(file("c.PNG")), "\x89PNG")); }},
       {"--help", {"--help"}, {},
@@ -462,6 +496,11 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
     std::ostringstream out, err;
     BatchEnvironment environment;
     environment.program = VELTRIN_BATCH_BINARY;
+    asked = {};
+    environment.viewPictures = [&](const ViewPictureRequest& r) -> Result<Raster> {
+      asked = r;
+      return Raster(r.width, r.height, {1, 2, 3});
+    };
     bool inspected = false;
     environment.inspect = [&](const Studio& s) {
       inspected = true;

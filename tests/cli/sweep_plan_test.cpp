@@ -83,8 +83,8 @@ TEST_F(SweepPlanTest, AxesMultiplyWithTheFirstVaryingSlowest) {
                                             "variants/0005/mesh.glb",
                                             "--pov",
                                             "variant",
-                                            "--save-grammar",
-                                            "variant"}));
+                                            "--save-project",
+                                            "variants/0005/variant.vlt"}));
 }
 
 TEST_F(SweepPlanTest, RangesOfWholeNumbersStayExactPastADouble) {
@@ -114,7 +114,7 @@ TEST_F(SweepPlanTest, BadPlansAreRefusedWithTheLineAndNothingIsWritten) {
       {"set --frobnicate 3\n", "1: unknown flag --frobnicate"},
       {"set --iterations 4\nvary --nope 1..3\n", "2: unknown flag --nope"},
       {"vary --parallel 1 2\n", "1: --parallel takes no value to vary"},
-      {"sweep --seed 1..3\n", "1: unknown line \"sweep\": a line starts with grammar, set, vary or write"},
+      {"sweep --seed 1..3\n", "1: unknown line \"sweep\": a line starts with project, grammar, set, vary or write"},
       {"vary --seed 5..1\n", "1: the range 5..1 with step 1 is empty"},
       {"vary --angle 10..20 step -5\n", "1: the range 10..20 with step -5 is empty"},
       {"vary --angle 10..20 step 0\n", "1: a step of 0 never reaches the end of the range"},
@@ -124,6 +124,9 @@ TEST_F(SweepPlanTest, BadPlansAreRefusedWithTheLineAndNothingIsWritten) {
       {"grammar nowhere.cad\n", "1: no grammar file " + (dir / "nowhere.cad").string()},
       {"vary grammar tree.cad gone.cad\n", "1: no grammar file " + (dir / "gone.cad").string()},
       {"grammar tree.cad\ngrammar tree.cad\n", "2: the grammar is named twice"},
+      {"project nowhere.vlt\n", "1: no project file " + (dir / "nowhere.vlt").string()},
+      {"vary project tree.cad\nproject tree.cad\n", "2: the project is an axis already (line 1)"},
+      {"set --save-project v.vlt\n", "1: --save-project is not for a plan: each variant saves its own project"},
       {"vary --angle 170..200 step 10\n", "1: bad value for --angle: \"190\" (expected a whole number from 0 to 180)"},
       {"vary --iterations 3 3\n", "1: the value 3 comes twice"},
       {"vary --seed 1 2\nvary --seed 3\n", "2: --seed is an axis already (line 1)"},

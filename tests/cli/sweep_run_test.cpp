@@ -200,10 +200,18 @@ TEST(SweepRun, AStoppedSweepResumesAndRunsNoFinishedVariantAgain) {
   EXPECT_GE(first.ok.size(), 3u);
   ASSERT_LT(first.ok.size(), 12u) << "the sweep ended before the signal";
   // Parallel passes the signal on to the running variant, which stops where it is: it may have
-  // written its picture already, but never half of one.
+  // written its picture already, but never half of one. Killed at last, it may leave a file's
+  // unfinished copy (a dot file) beside the file, never in place of it.
+  auto unfinished = [&] {
+    std::set<std::string> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(out / "variants"))
+      if (entry.path().filename().string().starts_with("."))
+        folders.insert(fs::relative(entry.path(), out / "variants").begin()->string());
+    return folders;
+  };
+  for (const std::string& folder : unfinished()) EXPECT_EQ(first.ok.count(std::stoi(folder)), 0u) << folder;
   size_t pictures = 0;
   for (const auto& entry : fs::recursive_directory_iterator(out / "variants")) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
     if (entry.path().filename() != "canvas.png") continue;
     ++pictures;
     EXPECT_TRUE(DecodePng(ReadFile(entry.path())).ok()) << entry.path();
@@ -223,6 +231,34 @@ TEST(SweepRun, AStoppedSweepResumesAndRunsNoFinishedVariantAgain) {
     EXPECT_TRUE(fs::is_regular_file(out / "variants" / name / "canvas.png")) << seq;
   }
   for (const auto& [seq, runs] : first.ok) EXPECT_EQ(after.runs[seq], runs) << "variant " << seq << " ran again";
+  EXPECT_TRUE(unfinished().empty());
+}
+
+// A project as the base; each variant saves its own project, which draws the variant again.
+TEST(SweepRun, AProjectIsTheBaseAndEachVariantSavesItsOwn) {
+  REQUIRE_PROGRAM("parallel");
+  test::ScratchDir dir;
+  std::vector<std::string> save = {"--home", (dir / "home").string(), "--grammar", kBush};
+  save.insert(save.end(), kBushFlags.begin(), kBushFlags.end());
+  save.insert(save.end(), {"--save-project", (dir / "bush.vlt").string(), "--quiet"});
+  ASSERT_EQ(test::RunBatchBinary(save).status, 0);
+  WriteFile(dir / "p.plan", "project bush.vlt\nvary --seed 5 6\n");
+  const fs::path out = dir / "out";
+  auto run = test::RunBatchInProcess({"--sweep", (dir / "p.plan").string(), "--out", out.string(), "--run"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* seed : {"5", "6"}) {
+    SCOPED_TRACE(seed);
+    const fs::path variant = out / "variants" / (seed == std::string("5") ? "0001" : "0002");
+    auto alone = test::RunBatchBinary({"--home", (dir / "alone").string(), "--project", (dir / "bush.vlt").string(),
+                                       "--seed", seed, "--canvas", (dir / "alone.png").string()});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(ReadFile(variant / "canvas.png"), ReadFile(dir / "alone.png"));
+    auto again = test::RunBatchBinary({"--home", (dir / "again").string(), "--project",
+                                       (variant / "variant.vlt").string(), "--canvas", (dir / "again.png").string()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(ReadFile(dir / "again.png"), ReadFile(dir / "alone.png"));
+  }
+  EXPECT_NE(ReadFile(out / "variants/0001/canvas.png"), ReadFile(out / "variants/0002/canvas.png"));
 }
 
 // On a terminal one line, redrawn in place, says how far the sweep is; --quiet leaves it out.
@@ -324,8 +360,8 @@ TEST(SweepRun, TheRemotePathCarriesInputsThereAndPicturesBack) {
     const std::string there = ReadFile(remote / "variants" / name / "canvas.png");
     EXPECT_TRUE(there.starts_with("\x89PNG"));
     EXPECT_EQ(ReadFile(dir / "out/variants" / name / "canvas.png"), there);
-    EXPECT_EQ(ReadFile(dir / "out/variants" / name / "Grammars/variant.cad"),
-              ReadFile(remote / "variants" / name / "Grammars/variant.cad"));
+    EXPECT_EQ(ReadFile(dir / "out/variants" / name / "variant.vlt"),
+              ReadFile(remote / "variants" / name / "variant.vlt"));
   }
 }
 

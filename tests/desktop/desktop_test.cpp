@@ -14,9 +14,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -43,6 +45,7 @@ struct Desktop : ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run through run_on_xvfb.sh";
+    window.KeepSettingsIn(QString::fromStdString((f.dir / "settings.ini").string()));
     window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -115,6 +118,27 @@ struct Desktop : ::testing::Test {
     QAction* item = window.MenuItem(itemName);
     ClickAt(popup->mapToGlobal(popup->actionGeometry(item).center()));
     ASSERT_TRUE(WaitFor([&] { return !popup->isVisible(); })) << itemName;
+  }
+  // Answers the next question box with a real click on one of its buttons, from within the box's
+  // own event loop, once it is up (a screenshot first).
+  bool answered = false;
+  void AnswerQuestionWith(QMessageBox::StandardButton button, std::string shot) {
+    answered = false;
+    auto* poll = new QTimer(&window);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, button, shot] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      Settle();
+      Screenshot(shot);
+      QAbstractButton* target = box->button(button);
+      ASSERT_NE(target, nullptr);
+      ClickAt(target->mapToGlobal(target->rect().center()));
+      answered = true;
+    });
+    poll->start();
   }
   bool Shown(const char* name) { return window.Child(name)->isVisible(); }
   bool Active(const char* name) {
@@ -226,8 +250,89 @@ TEST_F(Desktop, ImagesDataPalettesAndHelp) {
   Press("FAyuda", "Command1");  // Close
   ASSERT_TRUE(WaitFor([&] { return !Shown("FAyuda"); }));
 
+  // The design was never saved: Ctrl+Q asks first. Cancel keeps the studio open; Ctrl+S saves the
+  // project under the name the file dialog gives, the caption shows it, and Ctrl+Q then quits.
+  AnswerQuestionWith(QMessageBox::Cancel, "quit-asks");
+  Key("ctrl+q");
+  ASSERT_TRUE(WaitFor([&] { return answered; })) << "Ctrl+Q did not ask about the unsaved design";
+  Settle();
+  EXPECT_TRUE(window.isVisible()) << "Cancel closed the studio";
+  EXPECT_TRUE(window.windowTitle().endsWith(" *")) << window.windowTitle().toStdString();
+  const auto project = f.dir / "flow.vlt";
+  window.AnswerPathsWith([&] { return QString::fromStdString((f.dir / "flow").string()); });
+  Key("ctrl+s");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(project); })) << "Ctrl+S did not save the project";
+  EXPECT_EQ(window.windowTitle(), "Veltrin 2.4 - flow");
+  EXPECT_EQ(window.RecentProjects().value(0).toStdString(), project.string());
   Key("ctrl+q");
   EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); })) << "Ctrl+Q did not quit";
+}
+
+// The 3D view from the menu: on top, drawn, its picture the batch's for the same design and
+// camera; a click picks the object under the pointer, a drag orbits, the wheel zooms, F fits.
+TEST_F(Desktop, ThreeDViewOpensPicksOrbitsAndSavesThePictureTheBatchDraws) {
+  s.grammar.TextAxioma = "a[+a]b[-b]a";
+  s.grammar.TextA[0] = "a";
+  s.grammar.List1 = 1;
+  s.grammar.List2 = 12;
+  window.Act([](Studio& st) {
+    (void)st.launchSystem();
+    (void)st.pressDeterministic();
+  });
+  ASSERT_EQ(s.drawnSolids().Count(), 5u);
+
+  Choose("MView", "MView3D");
+  ASSERT_TRUE(WaitFor([&] { return Shown("FView3D") && Active("FView3D"); })) << "the 3D view is not in front";
+  View3DWindow* view = window.View3D();
+  View3DArea* area = view->area();
+  ASSERT_TRUE(WaitFor([&] { return s.view3d.Width == area->width() && s.view3d.Height == area->height(); }));
+  ASSERT_TRUE(area->Problem().empty()) << area->Problem();
+  Press("FView3D", "ViewZ");
+  Screenshot("view3d");
+
+  // "Save View as PNG..." at the view's own size, then the batch's picture of the same design.
+  const auto saved = s.home.Root() / "view.png";
+  window.AnswerPathsWith([&] { return QString::fromStdString(saved.string()); });
+  Press("FView3D", "SaveView");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << s.messages.Text();
+  QProcess identify;
+  identify.start("identify", {"-format", "%wx%h", QString::fromStdString(saved.string())});
+  ASSERT_TRUE(identify.waitForFinished(20000));
+  const std::string size = std::to_string(s.view3d.Width) + "x" + std::to_string(s.view3d.Height);
+  EXPECT_EQ(identify.readAllStandardOutput().toStdString(), size);
+  const auto batchPng = s.home.Root() / "batch.png";
+  const test::BatchRun batch = test::RunBatchBinary(
+      {"--home", s.home.Root().string(), "--axiom", "a[+a]b[-b]a", "--rule-a", "0=a", "--object-a", "1",
+       "--object-b", "12", "--no-walk-stl", "--view-png", batchPng.string(), "--view-axis", "z", "--view-size", size,
+       "--quiet"});
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(test::ReadFile(batchPng), test::ReadFile(saved)) << "the batch's picture is not the studio's";
+
+  // A click on the middle object's pixel picks the object the ray meets first.
+  const Projected at = ProjectToPixel(s.view3d.Camera, SolidBounds(s.drawnSolids()).Centre(), s.view3d.Width,
+                                      s.view3d.Height);
+  const long expected = PickSolid(s.drawnSolids(), PixelRay(s.view3d.Camera, at.x, at.y, s.view3d.Width, s.view3d.Height));
+  ClickAt(area->mapToGlobal(QPoint(static_cast<int>(at.x), static_cast<int>(at.y))));
+  if (expected >= 0) {
+    ASSERT_TRUE(WaitFor([&] { return s.view3d.Picked == expected; })) << "the click picked " << s.view3d.Picked;
+    EXPECT_EQ(s.view3d.Panel[0], "Object " + std::to_string(s.drawnSolids().Origins()[size_t(expected)].number));
+    EXPECT_TRUE(s.canvasMark().has_value());
+    Screenshot("picked");
+  }
+
+  const Camera3 before = s.view3d.Camera;
+  const QPoint centre = area->mapToGlobal(area->rect().center());
+  Xdo({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y())});
+  Xdo({"mousedown", "1"});
+  Xdo({"mousemove", "--sync", QString::number(centre.x() + 60), QString::number(centre.y() + 20)});
+  Xdo({"mouseup", "1"});
+  ASSERT_TRUE(WaitFor([&] { return !(s.view3d.Camera == before); })) << "the drag did not orbit";
+  const double distance = s.view3d.Camera.distance;
+  Xdo({"click", "4"});  // the wheel, away from the user: closer
+  ASSERT_TRUE(WaitFor([&] { return s.view3d.Camera.distance < distance; })) << "the wheel did not zoom";
+  Key("f");
+  EXPECT_EQ(s.view3d.Camera, Fit(s.view3d.Camera, SolidBounds(s.drawnSolids()), double(s.view3d.Width) / s.view3d.Height));
+  Screenshot("orbited");
 }
 
 }  // namespace

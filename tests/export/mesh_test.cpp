@@ -282,6 +282,22 @@ TEST(MeshSolidsTest, KeepsBoxesOutwardLeavesOutFlatOnesAndRefusesPastItsLimit) {
   ExpectClosedOutward(facets, 12, 12, "box");
 }
 
+// The studio's store keeps the objects past the export's triangle limit, for the 3D view to show
+// them; the export still refuses such a walk, counting the objects that would have fitted.
+TEST(MeshSolidsTest, TheStudiosStoreKeepsPastTheFileLimitAndSaysWhatFits) {
+  MeshSolids mesh;
+  const size_t fit = MeshSolids::kDefaultLimit / MeshSolids::kSphereTriangles;  // 78,643 spheres
+  for (size_t k = 0; k < fit; ++k) mesh.AddSphere(SolidPart::Sphere, {1, 2, 3}, {double(k), 0, 0}, 1);
+  EXPECT_FALSE(mesh.PastLimit());
+  EXPECT_EQ(mesh.WithinLimit(), fit);
+  mesh.AddBox(SolidPart::Cube, {1, 2, 3}, AxisAlignedBox({0, 0, 0}, 1));  // 12 more triangles still fit
+  mesh.AddSphere(SolidPart::Sphere, {1, 2, 3}, {0, 5, 0}, 1);
+  EXPECT_EQ(mesh.Count(), fit + 2);
+  EXPECT_EQ(mesh.Refused(), 0u);
+  EXPECT_TRUE(mesh.PastLimit());
+  EXPECT_EQ(mesh.WithinLimit(), fit + 1);
+}
+
 // The mesh is what the walk drew: random turns are not drawn again for it.
 TEST_F(Mesh, RandomTurnsGiveTheMeshOfTheWalkTheCanvasShowed) {
   Kinds(1, 1, 0, 0);

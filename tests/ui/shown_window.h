@@ -18,6 +18,9 @@ struct ShownWindow : ::testing::Test {
   MainWindow window{s};
 
   void SetUp() override {
+    // The recent projects go to the test's own settings; unsaved changes are let go unasked.
+    window.KeepSettingsIn(QString::fromStdString((f.dir / "settings.ini").string()));
+    window.AnswerSaveChangesWith([] { return QMessageBox::Discard; });
     window.resize(1600, 1100);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -97,6 +98,8 @@ std::vector<Flow> Flows() {
        {Menu("MStocastic"), grammar, Press("FGrammar", "Expa"), Menu("MW")},
        {"FAyuda"},
        {}},
+      {"ThreeDViewFromTheCanvas", {Menu("MView3D")}, {"FView3D"}, {}},
+      {"ThreeDViewFromTheGrammarView", {grammar, Menu("MView3D")}, {"FView3D"}, {}},
       {"CanvasAfterTheGrammarView", {grammar, canvas}, {"FCanvas", "FControls", "FDisplay", "FDesign"}, {}},
       {"CanvasAfterLaunch",
        {grammar, Press("FGrammar", "CLaunch")},
@@ -186,6 +189,24 @@ TEST_F(ShownWindow, AWindowTheUserClicksKeepsItsPlace) {
   const QRect both = load->geometry() & window.Child("FSave")->geometry();
   ASSERT_FALSE(both.isEmpty());
   EXPECT_TRUE(Inside(QApplication::widgetAt(area->mapToGlobal(both.center())), load));
+}
+
+// Where the desktop has no OpenGL (Qt's offscreen platform here) the 3D view says so in its one
+// line and the studio goes on: the windows, the drawing, the other pictures.
+TEST_F(ShownWindow, TheThreeDViewSaysWhyItCannotDrawAndTheStudioGoesOn) {
+  window.MenuItem("MView3D")->trigger();
+  QApplication::processEvents();
+  auto* status = window.Child("FView3D")->widget()->findChild<QLabel*>("ViewStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text().toStdString(), " The 3D view cannot draw: this display has no OpenGL.");
+  EXPECT_EQ(window.View3D()->area(), nullptr);
+  window.Act([](Studio& s) {
+    s.grammar.TextAxioma = "aba";
+    (void)s.launchSystem();
+    (void)s.pressDeterministic();
+  });
+  EXPECT_EQ(s.drawnSolids().Count(), 3u);
+  EXPECT_EQ(status->text().toStdString(), " The 3D view cannot draw: this display has no OpenGL.");
 }
 
 }  // namespace

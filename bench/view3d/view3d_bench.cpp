@@ -1,0 +1,93 @@
+// The 3D view's speed on this machine's OpenGL (Mesa's software renderer under Xvfb here):
+// uploading a walk's solids and drawing frames while the camera orbits, for 10 k, 100 k and
+// 1 M objects, half spheres and half boxes, at 1280 x 800; beside it, the same solids written as
+// a binary glTF file. Run on a display: scripts/bench_view3d.sh.
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "export/mesh.h"
+#include "studio/view3d_window.h"
+#include "view3d/view_renderer.h"
+
+using namespace veltrin;
+using Clock = std::chrono::steady_clock;
+
+static double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  QSurfaceFormat f;
+  f.setVersion(3, 3);
+  f.setProfile(QSurfaceFormat::CoreProfile);
+  f.setDepthBufferSize(24);
+  QOpenGLContext context;
+  context.setFormat(f);
+  QOffscreenSurface surface;
+  if (!context.create()) return std::puts("no OpenGL context"), 1;
+  surface.setFormat(context.format());
+  surface.create();
+  context.makeCurrent(&surface);
+  std::printf("%s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+  const int w = 1280, h = 800;
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::Depth);
+  QOpenGLFramebufferObject fbo(w, h, format);
+  fbo.bind();
+  // The object counts: 10 k, 100 k and 1 M unless given on the command line.
+  std::vector<size_t> counts = {10000, 100000, 1000000};
+  if (argc > 1) counts.clear();
+  for (int k = 1; k < argc; ++k) counts.push_back(std::stoul(argv[k]));
+  for (size_t n : counts) {
+    MeshSolids solids(size_t{1} << 40);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> d(-1000, 1000);
+    for (size_t k = 0; k < n; ++k) {
+      const Vec3 c{d(rng), d(rng), d(rng) / 4};
+      if (k % 2) {
+        solids.AddSphere(SolidPart::Sphere, {200, 40, 40}, c, 6);
+      } else {
+        solids.AddBox(SolidPart::Cube, {40, 200, 40}, AxisAlignedBox(c, 10));
+      }
+    }
+    ViewRenderer renderer;
+    if (!renderer.Initialize().empty()) return std::puts("the view cannot draw"), 1;
+    const auto u0 = Clock::now();
+    renderer.Upload(solids);
+    context.functions()->glFinish();
+    const auto u1 = Clock::now();
+    Camera3 camera = Fit(AxisCamera(ViewAxis3::Iso), SolidBounds(solids), double(w) / h);
+    renderer.Draw(camera, w, h, kViewBackground, -1, solids);  // the first frame compiles what it needs
+    context.functions()->glFinish();
+    const int frames = n >= 1000000 ? 4 : 12;
+    const auto d0 = Clock::now();
+    for (int k = 0; k < frames; ++k) {
+      camera = Orbit(camera, 15, 3);
+      renderer.Draw(camera, w, h, kViewBackground, -1, solids);
+      context.functions()->glFinish();
+    }
+    const auto d1 = Clock::now();
+    const auto file = std::filesystem::temp_directory_path() / "view3d_bench.glb";
+    std::vector<WrittenFile> written;
+    const auto m0 = Clock::now();
+    const Status s = WriteMesh(file, solids, written);
+    const auto m1 = Clock::now();
+    std::filesystem::remove(file);
+    const double frame = Seconds(d0, d1) / frames;
+    std::printf("%8zu objects: upload %.3f s, frame %.1f ms (%.1f frames per second), glb export %.3f s%s\n", n,
+                Seconds(u0, u1), 1000 * frame, 1 / frame, Seconds(m0, m1), s.ok() ? "" : " (export failed)");
+    renderer.Release();
+  }
+  return 0;
+}

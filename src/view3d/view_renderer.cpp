@@ -1,0 +1,382 @@
+#include "view3d/view_renderer.h"
+
+#include <QOpenGLContext>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace veltrin {
+
+namespace {
+
+// Spheres: a quad over each sphere's outline; each fragment meets the sphere along its ray, or
+// is dropped. "grow" and "ring" draw the outline: a larger sphere less the sphere itself.
+const char* kSphereVertex = R"(
+layout(location = 0) in vec2 corner;
+layout(location = 1) in vec4 sphere;
+layout(location = 2) in vec4 colour;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool perspective;
+uniform float grow;
+out vec3 vCentre;
+out float vRadius;
+out vec3 vColour;
+out vec3 vPosition;
+void main() {
+  vec3 c = (view * vec4(sphere.xyz, 1.0)).xyz;
+  float r = sphere.w * grow;
+  float k = 1.0;
+  if (perspective) {
+    // The cone from the eye that touches the sphere, met by the plane through its centre.
+    float d = length(c);
+    k = d / sqrt(max(d * d - r * r, 1e-12)) * d / max(-c.z, 1e-6);
+    k = min(k, 64.0);
+  }
+  vPosition = c + vec3(corner * r * k * 1.02, 0.0);
+  vCentre = c;
+  vRadius = r;
+  vColour = colour.rgb;
+  gl_Position = projection * vec4(vPosition, 1.0);
+}
+)";
+
+const char* kSphereFragment = R"(
+in vec3 vCentre;
+in float vRadius;
+in vec3 vColour;
+in vec3 vPosition;
+uniform mat4 projection;
+uniform bool perspective;
+uniform float ring;
+uniform vec3 highlight;
+out vec4 fragColour;
+float meet(vec3 o, vec3 d, float r) {
+  vec3 oc = o - vCentre;
+  float b = dot(oc, d);
+  float disc = b * b - (dot(oc, oc) - r * r);
+  return disc < 0.0 ? -1.0 : -b - sqrt(disc);
+}
+void main() {
+  vec3 o = perspective ? vec3(0.0) : vec3(vPosition.xy, 0.0);
+  vec3 d = perspective ? normalize(vPosition) : vec3(0.0, 0.0, -1.0);
+  float t = meet(o, d, vRadius);
+  if (t < 0.0) discard;
+  if (ring > 0.0) {
+    if (meet(o, d, vRadius * ring) >= 0.0) discard;
+    fragColour = vec4(highlight, 1.0);
+    return;
+  }
+  vec3 hit = o + t * d;
+  vec3 n = (hit - vCentre) / vRadius;
+  vec4 clip = projection * vec4(hit, 1.0);
+  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+  float lit = max(dot(n, -d), 0.0);
+  fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
+}
+)";
+
+// Boxes: each instance's eight corners; the vertex number picks the corner of a triangle (or,
+// for the outline, of an edge). Each face is shaded flat from the slopes of its position.
+const char* kBoxVertexHead = R"(
+layout(location = 1) in vec3 c0;
+layout(location = 2) in vec3 c1;
+layout(location = 3) in vec3 c2;
+layout(location = 4) in vec3 c3;
+layout(location = 5) in vec3 c4;
+layout(location = 6) in vec3 c5;
+layout(location = 7) in vec3 c6;
+layout(location = 8) in vec3 c7;
+layout(location = 9) in vec4 colour;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool edges;
+out vec3 vColour;
+out vec3 vPosition;
+)";
+
+const char* kBoxVertexMain = R"(
+void main() {
+  vec3 corners[8] = vec3[8](c0, c1, c2, c3, c4, c5, c6, c7);
+  int k = edges ? kEdges[gl_VertexID] : kTriangles[gl_VertexID];
+  vec4 p = view * vec4(corners[k], 1.0);
+  vPosition = p.xyz;
+  vColour = colour.rgb;
+  gl_Position = projection * p;
+}
+)";
+
+const char* kBoxFragment = R"(
+in vec3 vColour;
+in vec3 vPosition;
+uniform bool perspective;
+uniform bool edges;
+uniform vec3 highlight;
+out vec4 fragColour;
+void main() {
+  if (edges) {
+    fragColour = vec4(highlight, 1.0);
+    return;
+  }
+  vec3 n = normalize(cross(dFdx(vPosition), dFdy(vPosition)));
+  vec3 toEye = perspective ? -normalize(vPosition) : vec3(0.0, 0.0, 1.0);
+  float lit = abs(dot(n, toEye));
+  fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
+}
+)";
+
+// The twelve edges of a box, for corners in the order MeshSolids keeps them.
+const int kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+
+std::string IntArray(const char* name, const int* values, size_t n) {
+  std::string s = "const int " + std::string(name) + "[" + std::to_string(n) + "] = int[" + std::to_string(n) + "](";
+  for (size_t k = 0; k < n; ++k) s += (k ? ", " : "") + std::to_string(values[k]);
+  return s + ");\n";
+}
+
+constexpr size_t kSphereStride = 4 * sizeof(float) + 4;  // centre, radius; colour
+constexpr size_t kBoxStride = 24 * sizeof(float) + 4;    // eight corners; colour
+
+void PutColour(std::vector<unsigned char>& out, size_t at, Rgb c) {
+  out[at] = c.r;
+  out[at + 1] = c.g;
+  out[at + 2] = c.b;
+  out[at + 3] = 255;
+}
+
+}  // namespace
+
+unsigned ViewRenderer::Program(const char* vertex, const char* fragment, std::string& problem) {
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  const std::string head = context->isOpenGLES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                 : "#version 330 core\n";
+  auto compile = [&](GLenum type, const std::string& text) -> GLuint {
+    GLuint shader = glCreateShader(type);
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+      if (problem.empty()) problem = std::string("a shader of the view does not compile: ") + log;
+    }
+    return shader;
+  };
+  const GLuint v = compile(GL_VERTEX_SHADER, head + vertex);
+  const GLuint f = compile(GL_FRAGMENT_SHADER, head + fragment);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok && problem.empty()) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+    problem = std::string("the view's shaders do not link: ") + log;
+  }
+  return program;
+}
+
+std::string ViewRenderer::Initialize() {
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  if (!context) return "no OpenGL context";
+  const QSurfaceFormat f = context->format();
+  const int version = f.majorVersion() * 10 + f.minorVersion();
+  if (context->isOpenGLES() ? version < 30 : version < 33) {
+    return "the OpenGL context is version " + std::to_string(f.majorVersion()) + "." + std::to_string(f.minorVersion()) +
+           (context->isOpenGLES() ? " ES" : "") + ", and the view needs OpenGL 3.3 or OpenGL ES 3.0";
+  }
+  initializeOpenGLFunctions();
+  std::string problem;
+  sphereProgram_ = Program(kSphereVertex, kSphereFragment, problem);
+  int triangles[36];
+  for (size_t k = 0; k < 36; ++k) triangles[k] = kBoxTriangles[k];
+  const std::string boxVertex = std::string(kBoxVertexHead) + IntArray("kTriangles", triangles, 36) +
+                                IntArray("kEdges", kBoxEdges, 24) + kBoxVertexMain;
+  boxProgram_ = Program(boxVertex.c_str(), kBoxFragment, problem);
+  if (!problem.empty()) {
+    Release();
+    return problem;
+  }
+  const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glGenBuffers(1, &quadBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  GLuint buffers[4];
+  glGenBuffers(4, buffers);
+  sphereBuffer_ = buffers[0];
+  boxBuffer_ = buffers[1];
+  outlineSphereBuffer_ = buffers[2];
+  outlineBoxBuffer_ = buffers[3];
+  GLuint vaos[4];
+  glGenVertexArrays(4, vaos);
+  sphereVao_ = vaos[0];
+  boxVao_ = vaos[1];
+  outlineSphereVao_ = vaos[2];
+  outlineBoxVao_ = vaos[3];
+  Instances(sphereVao_, sphereBuffer_, true);
+  Instances(outlineSphereVao_, outlineSphereBuffer_, true);
+  Instances(boxVao_, boxBuffer_, false);
+  Instances(outlineBoxVao_, outlineBoxBuffer_, false);
+  ready_ = true;
+  return {};
+}
+
+void ViewRenderer::Instances(unsigned vao, unsigned buffer, bool sphere) {
+  glBindVertexArray(vao);
+  if (sphere) {
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kSphereStride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kSphereStride,
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+  } else {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint k = 0; k < 8; ++k) {
+      glEnableVertexAttribArray(1 + k);
+      glVertexAttribPointer(1 + k, 3, GL_FLOAT, GL_FALSE, kBoxStride,
+                            reinterpret_cast<const void*>(3 * k * sizeof(float)));
+      glVertexAttribDivisor(1 + k, 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, kBoxStride, reinterpret_cast<const void*>(24 * sizeof(float)));
+    glVertexAttribDivisor(9, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void ViewRenderer::Upload(const MeshSolids& solids) {
+  if (!ready_) return;
+  std::vector<unsigned char> spheres(solids.Spheres() * kSphereStride), boxes(solids.Boxes() * kBoxStride);
+  size_t s = 0, b = 0;
+  solids.ForEach([&](const SolidView& v) {
+    if (v.sphere) {
+      std::memcpy(&spheres[s], v.v, 4 * sizeof(float));
+      PutColour(spheres, s + 4 * sizeof(float), v.colour);
+      s += kSphereStride;
+    } else {
+      std::memcpy(&boxes[b], v.v, 24 * sizeof(float));
+      PutColour(boxes, b + 24 * sizeof(float), v.colour);
+      b += kBoxStride;
+    }
+  });
+  spheres_ = s / kSphereStride;
+  boxes_ = b / kBoxStride;
+  glBindBuffer(GL_ARRAY_BUFFER, sphereBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size()), spheres.empty() ? nullptr : spheres.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, boxBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxes.size()), boxes.empty() ? nullptr : boxes.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  bounds_ = SolidBounds(solids);
+  outlined_ = -1;
+  outlineFound_ = false;
+}
+
+void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb background, long outlined,
+                        const MeshSolids& solids) {
+  glViewport(0, 0, width, height);
+  glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!ready_ || width < 1 || height < 1) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  const std::array<double, 2> depth = DepthRange(camera, bounds_);
+  const std::array<float, 16> view = ViewMatrix(camera);
+  const std::array<float, 16> projection =
+      ProjectionMatrix(camera, static_cast<double>(width) / height, depth[0], depth[1]);
+  const float highlight[3] = {1.0f, 1.0f, 0.0f};
+  auto common = [&](GLuint program) {
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "view"), 1, GL_FALSE, view.data());
+    glUniformMatrix4fv(glGetUniformLocation(program, "projection"), 1, GL_FALSE, projection.data());
+    glUniform1i(glGetUniformLocation(program, "perspective"), camera.perspective ? 1 : 0);
+    glUniform3fv(glGetUniformLocation(program, "highlight"), 1, highlight);
+  };
+
+  common(sphereProgram_);
+  glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.0f);
+  glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 0.0f);
+  if (spheres_ > 0) {
+    glBindVertexArray(sphereVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(spheres_));
+  }
+  common(boxProgram_);
+  glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
+  if (boxes_ > 0) {
+    glBindVertexArray(boxVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(boxes_));
+  }
+
+  // The picked solid: a ring around a sphere, the edges of a box, over everything.
+  if (outlined != outlined_) {
+    outlined_ = outlined;
+    outlineFound_ = false;
+    long at = 0;
+    solids.ForEach([&](const SolidView& v) {
+      if (at++ != outlined) return;
+      outlineFound_ = true;
+      outlinedSphere_ = v.sphere;
+      std::vector<unsigned char> one(v.sphere ? kSphereStride : kBoxStride);
+      std::memcpy(one.data(), v.v, (v.sphere ? 4 : 24) * sizeof(float));
+      PutColour(one, (v.sphere ? 4 : 24) * sizeof(float), v.colour);
+      glBindBuffer(GL_ARRAY_BUFFER, v.sphere ? outlineSphereBuffer_ : outlineBoxBuffer_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(one.size()), one.data(), GL_DYNAMIC_DRAW);
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+    });
+  }
+  if (outlined >= 0 && outlineFound_) {
+    glDisable(GL_DEPTH_TEST);
+    if (outlinedSphere_) {
+      common(sphereProgram_);
+      glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.12f);
+      glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 1.0f / 1.12f);
+      glBindVertexArray(outlineSphereVao_);
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+    } else {
+      common(boxProgram_);
+      glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 1);
+      glBindVertexArray(outlineBoxVao_);
+      glDrawArraysInstanced(GL_LINES, 0, 24, 1);
+    }
+    glEnable(GL_DEPTH_TEST);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void ViewRenderer::Release() {
+  if (sphereProgram_) glDeleteProgram(sphereProgram_);
+  if (boxProgram_) glDeleteProgram(boxProgram_);
+  const GLuint buffers[5] = {quadBuffer_, sphereBuffer_, boxBuffer_, outlineSphereBuffer_, outlineBoxBuffer_};
+  const GLuint vaos[4] = {sphereVao_, boxVao_, outlineSphereVao_, outlineBoxVao_};
+  if (ready_) {
+    glDeleteBuffers(5, buffers);
+    glDeleteVertexArrays(4, vaos);
+  }
+  sphereProgram_ = boxProgram_ = 0;
+  sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
+  quadBuffer_ = sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
+  spheres_ = boxes_ = 0;
+  ready_ = false;
+}
+
+}  // namespace veltrin

@@ -1,0 +1,50 @@
+#pragma once
+// Draws the kept solids of a walk with OpenGL (3.3 core or ES 3.0): spheres as screen-facing
+// quads whose fragments find the sphere's surface and depth, boxes (cubes, leaf plates, line
+// prisms) instanced from their eight corners, one draw call for each. Shaded with a light at the
+// eye, on a background colour. Used by the studio's 3D view window and for its pictures.
+
+#include <QOpenGLExtraFunctions>
+#include <string>
+
+#include "export/mesh_solids.h"
+#include "render/camera3d.h"
+
+namespace veltrin {
+
+class ViewRenderer : protected QOpenGLExtraFunctions {
+ public:
+  ViewRenderer() = default;
+  ViewRenderer(const ViewRenderer&) = delete;
+  ViewRenderer& operator=(const ViewRenderer&) = delete;
+
+  // Prepares the shaders in the current context; the reason when that context cannot draw the
+  // view (no OpenGL 3.3 or ES 3.0), empty when it can.
+  std::string Initialize();
+  // Copies the solids to the graphics memory (the current context's).
+  void Upload(const MeshSolids& solids);
+  // Draws into the bound framebuffer, outlining solid number outlined of solids (-1: none);
+  // solids are those last uploaded.
+  void Draw(const Camera3& camera, int width, int height, Rgb background, long outlined, const MeshSolids& solids);
+  // Frees what Initialize and Upload made; the context must be current.
+  void Release();
+
+  size_t SpheresUploaded() const { return spheres_; }
+  size_t BoxesUploaded() const { return boxes_; }
+
+ private:
+  unsigned Program(const char* vertex, const char* fragment, std::string& problem);
+  void Instances(unsigned vao, unsigned buffer, bool sphere);
+
+  bool ready_ = false;
+  unsigned sphereProgram_ = 0, boxProgram_ = 0;
+  unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
+  unsigned quadBuffer_ = 0, sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
+  size_t spheres_ = 0, boxes_ = 0;
+  Bounds3 bounds_;
+  long outlined_ = -1;          // the solid the outline buffers hold
+  bool outlinedSphere_ = false;  // and whether it is a sphere
+  bool outlineFound_ = false;
+};
+
+}  // namespace veltrin
