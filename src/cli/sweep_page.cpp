@@ -264,9 +264,12 @@ function open(v) {
   title.textContent = "Variant " + v.name + ": " + label(v);
   panel.appendChild(title);
   if (v.state === "done") {
-    const img = document.createElement("img");
-    img.src = v.folder + "/canvas.png";
-    panel.appendChild(img);
+    for (const name of ["/canvas.png", "/view.png"]) {
+      if (!v.files.includes(v.folder + name)) continue;
+      const img = document.createElement("img");
+      img.src = v.folder + name;
+      panel.appendChild(img);
+    }
   }
   const p = document.createElement("p");
   p.textContent = v.state === "failed" ? "Failed: " + v.message : v.state === "done" ? v.result : "Not run yet.";

@@ -50,7 +50,7 @@ TEST_F(SweepPlanTest, AxesMultiplyWithTheFirstVaryingSlowest) {
                          "set --size 30 --axiom 'a[+a] a'\n"
                          "vary --fixed-angle 10..20 step 2.5\n"
                          "vary --object-a 0, 2,11\n"
-                         "write canvas glb pov\n"));
+                         "write canvas glb pov view\n"));
   ASSERT_TRUE(plan.ok()) << plan.error();
   ASSERT_EQ(plan->Count(), 15u);
   EXPECT_EQ(plan->axes[0].values, (std::vector<std::string>{"10", "12.5", "15", "17.5", "20"}));
@@ -83,6 +83,8 @@ TEST_F(SweepPlanTest, AxesMultiplyWithTheFirstVaryingSlowest) {
                                             "variants/0005/mesh.glb",
                                             "--pov",
                                             "variant",
+                                            "--view-png",
+                                            "variants/0005/view.png",
                                             "--save-project",
                                             "variants/0005/variant.vlt"}));
 }
