@@ -9,9 +9,10 @@ VELTRIN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6open
 # tests hand the exports to: POV-Ray renders a scene, admesh reads the STL files, ImageMagick
 # opens the pictures, assimp opens the meshes, and Node.js runs the Khronos glTF validator.
 # The desktop test runs the studio on Xvfb under openbox and drives it with xdotool (xprop, of
-# x11-utils, tells when the window manager is up).
+# x11-utils, tells when the window manager is up). Sweeps run through GNU parallel (rsync
+# carries files on its remote path), and their page is opened in headless Chromium.
 VELTRIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev povray admesh imagemagick assimp-utils
-                       xvfb openbox xdotool x11-utils libgl1-mesa-dri)
+                       xvfb openbox xdotool x11-utils libgl1-mesa-dri parallel rsync chromium)
 
 # The Khronos glTF validator (an npm package, pinned by tools/gltf-validator/package-lock.json).
 # Node.js and npm come from Debian when the machine has none.

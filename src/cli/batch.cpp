@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <ostream>
+#include <sstream>
 
 #include "cli/batch_plan.h"
+#include "cli/sweep_run.h"
+#include "common/text_file.h"
 
 namespace veltrin {
 
@@ -78,19 +82,9 @@ class BatchWatcher final : public ProgressObserver {
   std::chrono::steady_clock::time_point drawn_{};
 };
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const BatchEnvironment& environment) {
-  Result<BatchPlan> parsed = ParseBatchArguments(args);
-  if (!parsed.ok()) {
-    err << "veltrin-batch: " << parsed.error() << "\n";
-    return 2;
-  }
-  BatchPlan& plan = *parsed;
-  if (plan.help) {
-    out << BatchHelp();
-    return 0;
-  }
+namespace {
 
+int RunPlan(BatchPlan& plan, std::ostream& out, std::ostream& err, const BatchEnvironment& environment) {
   StudioOptions options;
   options.home = HomeFolder::Resolve(plan.home);
   if (plan.seed) options.seed = *plan.seed;
@@ -190,6 +184,55 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (!done.ok()) return Refused(err, done);
   return 0;
+}
+
+// Runs the plan with its report kept, then writes the report whole with CR LF line ends. The
+// file's folder is created when missing (a sweep's variant folder may not exist yet).
+int RunPlanWithReport(BatchPlan& plan, std::ostream& err, const BatchEnvironment& environment) {
+  std::ostringstream captured;
+  BatchEnvironment quietEnvironment = environment;
+  quietEnvironment.errIsTerminal = false;
+  plan.progress = false;
+  const int status = RunPlan(plan, captured, captured, quietEnvironment);
+  std::string text;
+  for (char c : captured.str()) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  const std::filesystem::path file = plan.reportFile;
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (Status written = WriteFileAtomically(file, text); !written.ok()) {
+    err << "veltrin-batch: cannot write the report " << file.string() << ": " << written.error() << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const BatchEnvironment& environment) {
+  Result<BatchPlan> parsed = ParseBatchArguments(args);
+  if (!parsed.ok()) {
+    err << "veltrin-batch: " << parsed.error() << "\n";
+    return 2;
+  }
+  BatchPlan& plan = *parsed;
+  if (plan.help) {
+    out << BatchHelp();
+    return 0;
+  }
+  if (plan.sweep.Given()) {
+    if (!OnlySweepFlags(plan)) {
+      err << "veltrin-batch: --sweep takes no design flags: the plan holds them (see --help)\n";
+      return 2;
+    }
+    plan.sweep.quiet = plan.quiet;
+    return RunSweep(plan.sweep, out, err, environment);
+  }
+  if (!plan.reportFile.empty()) return RunPlanWithReport(plan, err, environment);
+  return RunPlan(plan, out, err, environment);
 }
 
 }  // namespace veltrin

@@ -27,6 +27,9 @@ struct BatchEnvironment {
   std::function<void(const Studio&)> inspect;
   // Draws the 3D view's pictures (--view-png); none in a program built without the view.
   ViewPictureRenderer viewPictures;
+  // The veltrin-batch program a sweep's jobs run (its folder goes first on their PATH); empty:
+  // this very program.
+  std::string program;
 };
 
 // Runs veltrin-batch with its arguments (without the program name). Returns the exit status:

@@ -10,6 +10,7 @@
 #include "cli/batch_plan.h"
 #include "cli/flag_kinds.h"
 #include "cli/flag_values.h"
+#include "cli/sweep_run.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 
@@ -680,6 +681,7 @@ std::vector<FlagEntry> MakeFlags() {
   AddRunFlags(f);
   AddOutputFlags(f);
   AddAfterWalkFlags(f);
+  AddSweepFlags(f);
   AddHelpFlag(f);
   return f;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/sweep_request.h"
 #include "common/result.h"
 #include "studio/studio.h"
 
@@ -56,6 +57,11 @@ struct BatchPlan {
   // After the walk, in the order given.
   std::vector<std::function<Status(Studio&, std::ostream&)>> after;
   bool help = false;
+  // --report FILE: the run's report goes to this file (written whole, at the end) instead of
+  // stdout and stderr; a sweep's jobs use it so that nothing needs a shell redirection.
+  std::string reportFile;
+  // The sweep flags; a sweep runs no design of its own.
+  SweepRequest sweep;
   // Answers to the walk's waits at symbol i, used in order.
   std::vector<std::string> inputs;
   // The image option ticks, applied together once every other option is set.

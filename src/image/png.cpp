@@ -20,16 +20,48 @@ Result<std::string> EncodePng(const Raster& picture) {
   image.width = static_cast<png_uint_32>(picture.width());
   image.height = static_cast<png_uint_32>(picture.height());
   image.format = PNG_FORMAT_RGB;
-  // First the size, then the bytes.
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.data(), 0, nullptr)) {
-    return R::Fail(std::string("the PNG encoder refused the picture: ") + image.message);
-  }
+  // Written once into a buffer of the largest size the picture can take (asking libpng for the
+  // size first would compress the whole picture twice).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::string out(size, '\0');
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.data(), 0, nullptr)) {
-    return R::Fail(std::string("the PNG encoder failed: ") + image.message);
+    return R::Fail(std::string("the PNG encoder refused the picture: ") + image.message);
   }
   out.resize(size);
+  return out;
+}
+
+namespace {
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void FlushNothing(png_structp) {}
+}  // namespace
+
+Result<std::string> EncodePngQuickly(const Raster& picture) {
+  // libpng reports errors by longjmp back here: nothing constructed after setjmp needs a
+  // destructor.
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    return Result<std::string>::Fail("the PNG encoder could not start");
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return Result<std::string>::Fail("the PNG encoder failed");
+  }
+  png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < picture.height(); ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(picture.data() + static_cast<size_t>(y) * picture.width()));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "cli/batch.h"
 #include "cli/batch_plan.h"
+#include "image/png.h"
 #include "support/test_support.h"
 
 namespace veltrin {
@@ -24,6 +26,7 @@ struct FlagRow {
   std::vector<std::string> args;   // the flags of the run (--home is added)
   std::function<void(const Studio&)> studio = {};                          // the studio after the run
   std::function<void(const std::string&, const std::string&)> output = {};  // stdout and stderr
+  bool home = true;  // --home is added (a sweep takes none: each variant has its own)
 };
 
 bool StartsWith(const std::string& text, const std::string& start) {
@@ -42,6 +45,9 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
   using S = const Studio&;
   const std::array<std::string, 6> symbols = {"a", "b", "p", "g", "f", "F"};
   const std::array<std::string, 6> typed = {"x", "y", "z", "u", "v", "w"};
+  const std::string sweepPlan = file("two.plan"), sshLogins = file("logins");
+  test::WriteFile(sweepPlan, "set --axiom aFa\nvary --size 40 60\n");
+  test::WriteFile(sshLogins, ":\n");
 
   const std::vector<FlagRow> rows = {
       // Grammar files.
@@ -429,6 +435,62 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
        [](const std::string& out, const std::string&) {
          EXPECT_EQ(out, "F at 3 of 4\npass 1: F at 2 \u2190 copied unchanged\naxiom: F at 2\n");
        }},
+      // Sweeps (tests/cli/sweep_*_test.cpp look closer).
+      {"--report", {"--axiom", "aFa", "--report", file("r/report.txt")}, {},
+       [&](const std::string& out, const std::string& err) {
+         EXPECT_EQ(out + err, "");
+         EXPECT_TRUE(StartsWith(ReadFile(file("r/report.txt")), "2 objects ramas:  0  OK!\r\n"));
+       }},
+      {"--thumbnail", {"--axiom", "aFa", "--thumbnail", file("t.png")},
+       [&](S s) {
+         auto thumb = DecodePng(ReadFile(file("t.png")));
+         ASSERT_TRUE(thumb.ok());
+         ASSERT_EQ(thumb->width(), 168);
+         ASSERT_EQ(thumb->height(), 136);
+         // Each pixel is the rounded mean of its 5 x 5 block of the canvas.
+         const Raster& canvas = s.surface.Visible();
+         for (auto [x, y] : {std::pair{0, 0}, {10, 68}, {30, 68}, {167, 135}}) {
+           int g = 0;
+           for (int dy = 0; dy < 5; ++dy)
+             for (int dx = 0; dx < 5; ++dx) g += canvas.at(5 * x + dx, 5 * y + dy).g;
+           EXPECT_EQ(thumb->at(x, y).g, (g + 12) / 25) << x << "," << y;
+         }
+       }},
+      {"--sweep", {"--sweep", sweepPlan, "--out", file("s1")}, {},
+       [&](const std::string& out, const std::string&) {
+         EXPECT_TRUE(StartsWith(out, "sweep: 2 variants, 0 done, 0 failed, 2 not run\n")) << out;
+         const std::string jobs = ReadFile(file("s1/jobs.txt"));
+         EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 2);
+       },
+       false},
+      {"--out", {"--out", file("s2"), "--sweep", sweepPlan, "--quiet"}, {},
+       [&](const std::string& out, const std::string&) {
+         EXPECT_EQ(out, "");
+         EXPECT_TRUE(exists(file("s2/index.html")));
+         EXPECT_TRUE(exists(file("s2/sheet.png")));
+       },
+       false},
+      {"--run", {"--sweep", sweepPlan, "--out", file("s3"), "--run"}, {},
+       [&](const std::string& out, const std::string&) {
+         EXPECT_TRUE(StartsWith(out, "sweep: 2 variants, 2 done, 0 failed\n")) << out;
+       },
+       false},
+      {"-j", {"--sweep", sweepPlan, "--out", file("s4"), "--run", "-j", "1"}, {},
+       [&](const std::string& out, const std::string&) {
+         EXPECT_TRUE(StartsWith(out, "sweep: 2 variants, 2 done, 0 failed\n")) << out;
+       },
+       false},
+      {"--resume", {"--sweep", sweepPlan, "--out", file("s3"), "--resume"}, {},
+       [&](const std::string& out, const std::string&) {
+         EXPECT_TRUE(StartsWith(out, "sweep: 2 variants, 2 done, 0 failed\n")) << out;  // as --run left it
+       },
+       false},
+      // ":" is this machine, reached through parallel's remote path.
+      {"--sshloginfile", {"--sweep", sweepPlan, "--out", file("s5"), "--run", "--sshloginfile", sshLogins}, {},
+       [&](const std::string& out, const std::string&) {
+         EXPECT_TRUE(StartsWith(out, "sweep: 2 variants, 2 done, 0 failed\n")) << out;
+       },
+       false},
   };
 
   std::set<std::string> covered;
@@ -440,10 +502,12 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
   for (const FlagRow& row : rows) {
     SCOPED_TRACE(row.flag);
     std::filesystem::remove_all(root);  // each row starts from an empty home folder
-    std::vector<std::string> args = {"--home", home};
+    std::vector<std::string> args;
+    if (row.home) args = {"--home", home};
     args.insert(args.end(), row.args.begin(), row.args.end());
     std::ostringstream out, err;
     BatchEnvironment environment;
+    environment.program = VELTRIN_BATCH_BINARY;
     asked = {};
     environment.viewPictures = [&](const ViewPictureRequest& r) -> Result<Raster> {
       asked = r;

@@ -95,7 +95,9 @@ std::string CrLf(const std::vector<std::string>& lines) {
 BatchRun RunBatchInProcess(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   BatchRun run;
-  run.status = RunBatch(args, out, err);
+  BatchEnvironment environment;
+  environment.program = VELTRIN_BATCH_BINARY;  // what a sweep's jobs run
+  run.status = RunBatch(args, out, err, environment);
   run.out = out.str();
   run.err = err.str();
   return run;
