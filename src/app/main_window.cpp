@@ -105,6 +105,9 @@ std::vector<ChildEntry> StartUpWindows() {
       // Beyond the original windows: the drawn objects in 3D, over the canvas, moved and sized at will.
       {"FView3D", "3D View", {600, 600, 9000, 12000}, true, true, false, false, "the drawn objects in 3D",
        [](Studio& s) { return &s.view3d; }},
+      // ... and where the object Ctrl+clicked on the canvas came from, over the working windows.
+      {"FWhereFrom", "Where from", {6600, 3000, 4200, 9300}, true, true, true, false,
+       "the object Ctrl+clicked on the canvas and the rules that made it", [](Studio& s) { return &s.whereFrom; }},
   };
 }
 
@@ -250,6 +253,7 @@ void MainWindow::BuildWindows(double dpi) {
       canvas_ = new CanvasWindow(dpi, [this](int label, bool left) {
         Act([label, left](Studio& s) { (void)s.releaseCanvasLabel(label, left); });
       });
+      canvas_->OnCtrlClick([this](double x, double y) { Act([x, y](Studio& s) { (void)s.pickOnCanvas(x, y); }); });
       content = canvas_;
     } else if (auto make = TableWindows().find(name); make != TableWindows().end()) {
       Palette* palette = make->second(dpi, [this](const std::function<void(Studio&)>& action) { Act(action); });
@@ -262,6 +266,11 @@ void MainWindow::BuildWindows(double dpi) {
       view3d_->setAccessibleName(entry.caption);
       view3d_->setAccessibleDescription(entry.description);
       content = view3d_;
+    } else if (name == "FWhereFrom") {
+      whereFrom_ = new WhereFromWindow;
+      whereFrom_->setAccessibleName(entry.caption);
+      whereFrom_->setAccessibleDescription(entry.description);
+      content = whereFrom_;
     } else if (name == "FMessage") {
       messages_ = new PaneView("FMessage", "what the studio says");
       content = messages_;
@@ -616,6 +625,7 @@ void MainWindow::Refresh() {
   }
   if (canvas_) canvas_->Show(studio_);
   if (view3d_ && studio_.view3d.Visible) view3d_->Show(studio_);
+  if (whereFrom_) whereFrom_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);
   // After the palettes, so that the controls the keys go to show their state.
   if (restack) Restack(front);

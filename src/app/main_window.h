@@ -22,6 +22,7 @@
 #include "ui/pane_view.h"
 #include "ui/text_view.h"
 #include "ui/view3d_window.h"
+#include "ui/where_from_window.h"
 
 namespace veltrin::ui {
 
@@ -49,6 +50,7 @@ class MainWindow : public QMainWindow {
     if (view3d_) view3d_->AnswerPathsWith(std::move(ask));
   }
   View3DWindow* View3D() const { return view3d_; }
+  WhereFromWindow* WhereFrom() const { return whereFrom_; }
   // Where "Open Project..." asks for the file to open, and whether unsaved changes are saved
   // first (Save, Discard or Cancel): the desktop's dialogs unless a test answers.
   void AnswerOpenPathsWith(std::function<QString()> ask) { askOpenPath_ = std::move(ask); }
@@ -114,6 +116,7 @@ class MainWindow : public QMainWindow {
   TextView* notes_ = nullptr;
   PaneView* info_ = nullptr;
   View3DWindow* view3d_ = nullptr;
+  WhereFromWindow* whereFrom_ = nullptr;
   std::vector<Palette*> palettes_;
 };
 

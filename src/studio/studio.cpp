@@ -100,6 +100,7 @@ void Studio::refreshRevisions() {
   Track(contextEditor, s.contextEditor);
   Track(menu, s.menu);
   Track(view3d, s.view3d);
+  Track(whereFrom, s.whereFrom);
 }
 
 }  // namespace veltrin

@@ -333,6 +333,11 @@ class Studio {
   void zoomView3D(double factor, double px, double py);  // the wheel, towards the pointer
   // A click at pixel (px, py): picks the nearest object there (or none) and fills the panel.
   void pickIn3D(double px, double py);
+  // "Where from": a Ctrl+click on the canvas picks the drawn object nearest (x, y), within
+  // kCanvasPickRadius pixels, marks it and lists where it came from; none near is said.
+  WhereFromWindow whereFrom;
+  Status pickOnCanvas(double x, double y);
+  void closeWhereFrom();
   // Where the picked object lies on the canvas (for its cross), while one is picked.
   std::optional<ScreenPoint> canvasMark() const;
   // The view's picture at a size through a camera, with the picked object outlined.
@@ -433,6 +438,8 @@ class Studio {
   Status refuse(Strip strip, const std::string& message);
   // The 3D view after a walk: new solids, no pick, fitted when asked.
   void view3dAfterWalk();
+  // The picking panel's lines for a kept solid: number, symbol, kind, centre, size, position.
+  std::vector<std::string> describeSolid(long index) const;
   void describeView3D();
   double viewAspect() const;
   Status writeViewPicture(const std::filesystem::path& path, int width, int height, const Camera3& camera);
@@ -471,6 +478,7 @@ class Studio {
     ContextEditorWindow contextEditor;
     MainMenu menu;
     View3DWindow view3d;
+    WhereFromWindow whereFrom;
   };
   SeenWindows seen_;
   uint64_t broughtUp_ = 0;  // the last BroughtUp handed out

@@ -40,6 +40,11 @@ std::string Number(double v) {
   return text;
 }
 
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
 std::string Grouped(size_t n) {
   std::string digits = std::to_string(n), out;
   for (size_t k = 0; k < digits.size(); ++k) {
@@ -136,9 +141,15 @@ void Studio::pickIn3D(double px, double py) {
     view3d.Picked = -1;
     return;
   }
+  view3d.Panel = describeSolid(index);
+}
+
+std::vector<std::string> Studio::describeSolid(long index) const {
+  std::vector<std::string> p;
+  SolidView s{};
+  if (index < 0 || !SolidAt(drawnMesh_, index, s)) return p;
   const std::vector<SolidOrigin>& origins = drawnMesh_.Origins();
   const Vec3 c = SolidCentre(s);
-  std::vector<std::string>& p = view3d.Panel;
   if (static_cast<size_t>(index) < origins.size()) {
     const SolidOrigin& o = origins[static_cast<size_t>(index)];
     p.push_back("Object " + std::to_string(o.number));
@@ -154,18 +165,62 @@ void Studio::pickIn3D(double px, double py) {
     p.push_back("Object: not known");
     p.push_back("Centre " + Number(c.x) + ", " + Number(c.y) + ", " + Number(c.z));
   }
+  return p;
 }
 
 std::optional<ScreenPoint> Studio::canvasMark() const {
-  if (view3d.Picked < 0) return std::nullopt;
+  // The object asked about on the canvas, else the one picked in the 3D view.
+  const long picked = whereFrom.Visible && whereFrom.Picked >= 0 ? whereFrom.Picked : view3d.Picked;
+  if (picked < 0) return std::nullopt;
   SolidView s{};
-  if (!SolidAt(drawnMesh_, view3d.Picked, s)) return std::nullopt;
+  if (!SolidAt(drawnMesh_, picked, s)) return std::nullopt;
   return ProjectPoint(view, state.ProjectionMode, SolidCentre(s));
+}
+
+Status Studio::pickOnCanvas(double x, double y) {
+  settleWait();
+  long nearest = -1, at = 0;
+  double best = kCanvasPickRadius * kCanvasPickRadius;
+  drawnMesh_.ForEach([&](const SolidView& v) {
+    const ScreenPoint p = ProjectPoint(view, state.ProjectionMode, SolidCentre(v));
+    const double d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+    if (d <= best) {
+      best = d;
+      nearest = at;
+    }
+    ++at;
+  });
+  if (nearest < 0) {
+    return refuse(Strip::Kept, " No drawn object lies within 6 pixels of that point.");
+  }
+  whereFrom.Picked = nearest;
+  whereFrom.Lines = describeSolid(nearest);
+  const std::vector<SolidOrigin>& origins = drawnMesh_.Origins();
+  const SolidOrigin* origin =
+      static_cast<size_t>(nearest) < origins.size() ? &origins[static_cast<size_t>(nearest)] : nullptr;
+  whereFrom.Lines.push_back("");
+  if (!origin) {
+    whereFrom.Lines.push_back("Where it came from is not known.");
+  } else if (origin->fromSubSystem) {
+    whereFrom.Lines.push_back("It belongs to a copy of a sub-system, whose objects have no chain of their own.");
+  } else if (Result<Explanation> e = objectFor(static_cast<long>(origin->number)); e.ok()) {
+    whereFrom.Lines.insert(whereFrom.Lines.end(), e->lines.begin(), e->lines.end());
+  } else {
+    whereFrom.Lines.push_back(std::string(Trimmed(e.error())));
+  }
+  bringUp(whereFrom);
+  return {};
+}
+
+void Studio::closeWhereFrom() {
+  whereFrom.Visible = false;
+  whereFrom.Picked = -1;
 }
 
 void Studio::view3dAfterWalk() {
   ++view3d.SolidsRevision;
   view3d.Picked = -1;
+  whereFrom.Picked = -1;
   view3d.Panel.clear();
   if (view3d.FitAfterWalk) {
     const bool perspective = view3d.Camera.perspective;

@@ -56,6 +56,16 @@ struct ViewPictureRequest {
 // Draws a picture, or says why it cannot (no OpenGL 3.3 or ES 3.0 context, out of memory).
 using ViewPictureRenderer = std::function<Result<Raster>(const ViewPictureRequest&)>;
 
+// "Where from": the object Ctrl+clicked on the canvas, what it is and the passes and rules that
+// made it, its lines UTF-8 (the chain's arrows).
+struct WhereFromWindow : WindowState {
+  std::vector<std::string> Lines;
+  long Picked = -1;  // the solid marked on the canvas until the next walk; -1 none
+  bool operator==(const WhereFromWindow&) const = default;
+};
+// How far from the pointer, in canvas pixels, a Ctrl+click finds an object.
+inline constexpr double kCanvasPickRadius = 6;
+
 // Reads "WxH" (each 1..8192); the reason when refused.
 Result<std::pair<int, int>> ParseViewSize(const std::string& text);
 // Reads "x", "y", "z" or "iso".

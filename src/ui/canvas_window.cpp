@@ -102,4 +102,12 @@ void CanvasWindow::paintEvent(QPaintEvent*) {
   }
 }
 
+void CanvasWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && picked_) {
+    picked_(event->position().x(), event->position().y());
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
 }  // namespace veltrin::ui

@@ -335,6 +335,36 @@ TEST_F(Desktop, ThreeDViewOpensPicksOrbitsAndSavesThePictureTheBatchDraws) {
   Screenshot("orbited");
 }
 
+// Ctrl+click on a drawn object with the real pointer and key: "Where from" comes up in front with
+// the object's chain; a plain click does nothing.
+TEST_F(Desktop, ACtrlClickOnTheCanvasShowsWhereTheObjectCameFrom) {
+  s.grammar.TextAxioma = "aFb";
+  s.grammar.TextA[0] = "ab";
+  s.grammar.List1 = 1;
+  s.grammar.List2 = 1;
+  window.Act([](Studio& st) {
+    (void)st.launchSystem();
+    st.setIterationsBar(1);
+    (void)st.pressDeterministic();
+  });
+  std::vector<ScreenPoint> at;
+  s.drawnSolids().ForEach([&](const SolidView& v) {
+    at.push_back(ProjectPoint(s.view, s.state.ProjectionMode, {v.v[0], v.v[1], v.v[2]}));
+  });
+  ASSERT_EQ(at.size(), 3u);  // abFb: a, b, b
+  const QPoint target = window.Canvas()->mapToGlobal(QPoint(int(at[1].x), int(at[1].y)));
+  ClickAt(target);
+  EXPECT_FALSE(Shown("FWhereFrom")) << "a plain click opened Where from";
+  Xdo({"keydown", "ctrl"});
+  ClickAt(target);
+  Xdo({"keyup", "ctrl"});
+  ASSERT_TRUE(WaitFor([&] { return Shown("FWhereFrom") && Active("FWhereFrom"); })) << "Where from is not in front";
+  const QString text = window.WhereFrom()->text()->toPlainText();
+  EXPECT_TRUE(text.startsWith("Object 1\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("pass 1: a at 1 \u2190 rule a, step 0, standard"))) << text.toStdString();
+  Screenshot("where-from");
+}
+
 }  // namespace
 }  // namespace veltrin::ui
 

@@ -115,5 +115,44 @@ TEST_F(WhereFrom, AWaitAtIAnswersForTheStringItHasAndTheAnswerAfter) {
   EXPECT_EQ(b->lines.at(1), "pass 1: a at 1 \u2190 rule a, step 0, standard, symbol 2 of \"ab\"");
 }
 
+// A Ctrl+click on the canvas: the object drawn nearest the pointer (within 6 pixels) is marked
+// and its chain listed; a click on nothing is said; the next walk forgets the mark.
+TEST_F(WhereFrom, ACtrlClickOnTheCanvasPicksTheNearestObjectAndListsItsChain) {
+  Launch("aFa", {{0, "ab"}});
+  s.grammar.List1 = 1;  // spheres
+  s.grammar.List2 = 1;
+  ASSERT_TRUE(s.launchSystem().ok());
+  s.setIterationsBar(1);
+  ASSERT_TRUE(s.pressDeterministic().ok());  // abFab: objects 0..3
+  std::vector<ScreenPoint> at;
+  s.drawnSolids().ForEach([&](const SolidView& v) {
+    at.push_back(ProjectPoint(s.view, s.state.ProjectionMode, {v.v[0], v.v[1], v.v[2]}));
+  });
+  ASSERT_EQ(at.size(), 4u);
+  ASSERT_TRUE(s.pickOnCanvas(at[3].x + 3, at[3].y - 4).ok());  // 5 pixels off
+  EXPECT_TRUE(s.whereFrom.Visible);
+  const std::vector<std::string>& lines = s.whereFrom.Lines;
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "Object 3");
+  EXPECT_EQ(lines[1], "Symbol b");
+  const std::string all = [&] {
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+  }();
+  EXPECT_NE(all.find("object 3: b at 5 of 5\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("pass 1: a at 3 \u2190 rule a, step 0, standard, symbol 2 of \"ab\"\n"), std::string::npos) << all;
+  ASSERT_TRUE(s.canvasMark().has_value());
+  EXPECT_EQ(s.canvasMark()->x, at[3].x);
+
+  const std::vector<std::string> before = s.whereFrom.Lines;
+  EXPECT_FALSE(s.pickOnCanvas(at[0].x + 500, at[0].y + 300).ok());
+  EXPECT_NE(s.messages.LastLine().find("No drawn object lies within 6 pixels of that point."), std::string::npos);
+  EXPECT_EQ(s.whereFrom.Lines, before);
+
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  EXPECT_FALSE(s.canvasMark().has_value());
+}
+
 }  // namespace
 }  // namespace veltrin

@@ -100,6 +100,27 @@ std::vector<Flow> Flows() {
        {}},
       {"ThreeDViewFromTheCanvas", {Menu("MView3D")}, {"FView3D"}, {}},
       {"ThreeDViewFromTheGrammarView", {grammar, Menu("MView3D")}, {"FView3D"}, {}},
+      // A Ctrl+click on a drawn sphere: the design "a" drawn as one sphere at the origin.
+      {"WhereFromAfterACtrlClick",
+       {[](ShownWindow& w) {
+          w.window.Act([](Studio& s) {
+            s.grammar.TextAxioma = "a";
+            s.grammar.List1 = 1;
+            (void)s.launchSystem();
+            (void)s.pressDeterministic();
+          });
+          const std::optional<ScreenPoint> at = [&] {
+            std::optional<ScreenPoint> p;
+            w.s.drawnSolids().ForEach([&](const SolidView& v) {
+              p = ProjectPoint(w.s.view, w.s.state.ProjectionMode, {v.v[0], v.v[1], v.v[2]});
+            });
+            return p;
+          }();
+          ASSERT_TRUE(at.has_value());
+          QTest::mouseClick(w.window.Canvas(), Qt::LeftButton, Qt::ControlModifier, QPoint(int(at->x), int(at->y)));
+        }},
+       {"FWhereFrom"},
+       {}},
       {"CanvasAfterTheGrammarView", {grammar, canvas}, {"FCanvas", "FControls", "FDisplay", "FDesign"}, {}},
       {"CanvasAfterLaunch",
        {grammar, Press("FGrammar", "CLaunch")},
