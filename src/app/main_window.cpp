@@ -168,6 +168,7 @@ std::vector<MenuEntry> MenuItems() {
       // Beyond the original menu: the views of the design besides the canvas.
       {"MView", "View", nullptr, false, nullptr},
       {"MView3D", "3D View", "MView", false, [](Studio& s) { s.openView3D(); }},
+      {"MFit", "Fit drawing", "MView", false, [](Studio& s) { (void)s.fitDrawing(); }},
       {"MTools", "Tools", nullptr, false, nullptr},
       {"MShowS", "Show Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(true); }},
       {"MHideS", "Hide Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(false); }},
@@ -349,6 +350,8 @@ void MainWindow::BuildMenus() {
   }
   items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
   items_["MQuit"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  items_["MFit"]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+  items_["MFit"]->setShortcutContext(Qt::ApplicationShortcut);
   items_["MUndo"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   items_["MRedo"]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   for (const char* name : {"MUndo", "MRedo"}) {

@@ -416,6 +416,18 @@ void AddPaletteFlags(std::vector<FlagEntry>& f) {
                  p.Set(Phase::Palettes, [](Studio& s) { s.pressAxisOn(); });
                  return std::string();
                }});
+  f.push_back({"--fit", nullptr,
+               "after the walk, set CENTER so the drawing lies in the middle of the canvas (View > Fit drawing), "
+               "clear the canvas and draw again",
+               [](Plan& p, const std::string&) {
+                 p.keepsMesh = true;  // the drawn objects' box is measured on their solids
+                 p.after.push_back([](Studio& s, std::ostream&) -> Status {
+                   if (Status fitted = s.fitDrawing(); !fitted.ok()) return fitted;
+                   s.pressClear();
+                   return s.pressCurrentMode();
+                 });
+                 return std::string();
+               }});
   f.push_back({"--center", "X,Y", "the origin on the canvas, in pixels (TextCx, TextcY)",
                [](Plan& p, const std::string& v) -> std::string {
                  auto xy = Fields(v, ',', 2);

@@ -1,5 +1,8 @@
 // Actions of the Controls and Display palettes and of the canvas labels.
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/number_text.h"
 #include "studio/studio.h"
 
@@ -141,6 +144,65 @@ void Studio::pressCenter() {
   display.TextCx = "417";
   canvas.MarkerTop = 337;
   canvas.MarkerLeft = 417;
+}
+
+Status Studio::fitDrawing() {
+  settleWait();
+  double left = 0, right = 0, top = 0, bottom = 0;
+  bool any = false;
+  auto take = [&](const ScreenPoint& p) {
+    if (!any) {
+      left = right = p.x;
+      top = bottom = p.y;
+      any = true;
+    }
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  };
+  drawnMesh_.ForEach([&](const SolidView& v) {
+    if (v.sphere) {
+      // The sphere's outline: its centre's place, widened by its radius at that depth.
+      const Vec3 c{v.v[0], v.v[1], v.v[2]};
+      const ScreenPoint m = ProjectPoint(view, state.ProjectionMode, c);
+      const Vec3 side = view.ViewAxis == 'Z' ? Vec3{v.v[3], 0, 0} : view.ViewAxis == 'Y' ? Vec3{0, 0, v.v[3]} : Vec3{0, v.v[3], 0};
+      const ScreenPoint e = ProjectPoint(view, state.ProjectionMode, c + side);
+      const double r = std::hypot(e.x - m.x, e.y - m.y);
+      take({m.x - r, m.y - r});
+      take({m.x + r, m.y + r});
+    } else {
+      for (int k = 0; k < 8; ++k) take(ProjectPoint(view, state.ProjectionMode, {v.v[3 * k], v.v[3 * k + 1], v.v[3 * k + 2]}));
+    }
+  });
+  if (!any) return refuse(Strip::Kept, " There is nothing to fit: the last walk drew no objects.");
+  const double width = DrawingSurface::kWidth, height = DrawingSurface::kHeight;
+  const double cx = std::round(view.CenterX + width / 2 - (left + right) / 2);
+  const double cy = std::round(view.CenterY + height / 2 - (top + bottom) / 2);
+  display.TextCx = NumberText(cx);
+  display.TextcY = NumberText(cy);
+  canvas.MarkerLeft = static_cast<int>(std::clamp(cx, -1e6, 1e6));
+  canvas.MarkerTop = static_cast<int>(std::clamp(cy, -1e6, 1e6));
+  messages.BreakLine();
+  messages.PrintLine(" CENTER is now " + display.TextCx + ", " + display.TextcY +
+                     ": the drawing lies in the middle of the canvas at the next press.");
+  if (right - left > width || bottom - top > height) {
+    messages.PrintLine(" The drawing is larger than the canvas in this view (" + NumberText(std::ceil(right - left)) +
+                       " x " + NumberText(std::ceil(bottom - top)) + " pixels); a smaller size or a farther "
+                       "viewpoint shows it whole.");
+  }
+  return {};
+}
+
+Status Studio::pressCurrentMode() {
+  switch (menu.Mode) {
+    case RewritingMode::Stochastic:
+      return pressStochastic();
+    case RewritingMode::Context:
+      return pressContext();
+    default:
+      return pressDeterministic();
+  }
 }
 
 void Studio::pressClear() {

@@ -97,6 +97,12 @@ class Studio {
   void pressAxisOff();
   void setViewPointBar(double v);
   void pressCenter();
+  // View > "Fit drawing": CENTER such that the box of the objects the last walk drew lies in
+  // the middle of the canvas in the current view, said in the strip with a note when the
+  // drawing is larger than the canvas. Nothing is redrawn: the next press draws it there.
+  Status fitDrawing();
+  // The rewriting button of the mode the Modes menu has chosen.
+  Status pressCurrentMode();
   void pressClear();
   // A mouse button released over canvas label 1..8 ("- -", " - ", "+-", "-", "+", "++", "-+",
   // "+"): the left button steps the origin by 10, any other jumps to a fixed point.

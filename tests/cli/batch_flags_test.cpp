@@ -387,6 +387,11 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
          EXPECT_EQ(s.view3d.PictureAxis, ViewAxis3::Y);
          EXPECT_EQ(s.view3d.PictureWidth, 0);  // the size is left to the picture's default
        }},
+      {"--fit", {"--axiom", "a", "--object-a", "1", "--center", "100,60", "--fit"},
+       [](S s) {
+         EXPECT_EQ(s.display.TextCx, "387");
+         EXPECT_EQ(s.view.CenterX, 387);  // drawn again there
+       }},
       {"--canvas", {"--canvas", file("c.PNG")},
        [&](S) { EXPECT_TRUE(StartsWith(ReadFile(file("c.PNG")), "\x89PNG")); }},
       {"--help", {"--help"}, {},

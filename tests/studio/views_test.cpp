@@ -82,5 +82,51 @@ TEST(Views, DrawMenuAndScratch) {
   EXPECT_EQ(s.notes.Lines[2], "");
 }
 
+// Fit drawing: CENTER moves the box of the drawn objects to the middle of the canvas (worked out
+// by hand for one sphere of size 50 seen from the front: it lies a step along x, where the view
+// scales by 2/3, so its outline is a circle of radius 16.7 about (CENTER x + 33.3, CENTER y)),
+// and a drawing wider than the canvas is said.
+TEST(FitDrawing, CentresTheDrawnBoxAndSaysWhenItIsLargerThanTheCanvas) {
+  test::StudioFixture f;
+  Studio& s = f.studio;
+  EXPECT_FALSE(s.fitDrawing().ok());  // nothing drawn yet
+  s.grammar.TextAxioma = "a";
+  s.grammar.List1 = 1;
+  ASSERT_TRUE(s.launchSystem().ok());
+  s.display.TextCx = "100";
+  s.display.TextcY = "60";
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  ASSERT_TRUE(s.fitDrawing().ok());
+  EXPECT_EQ(s.display.TextCx, "387");  // 100 + 420 - 133.3
+  EXPECT_EQ(s.display.TextcY, "340");  // 60 + 340 - 60
+  EXPECT_EQ(s.messages.LastLine(), " CENTER is now 387, 340: the drawing lies in the middle of the canvas at the next press.");
+  s.pressClear();
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  // The red outline's pixels now lie about (420, 340).
+  int left = 10000, right = -1, top = 10000, bottom = -1;
+  const Raster& r = s.surface.Visible();
+  for (int y = 0; y < r.height(); ++y) {
+    for (int x = 0; x < r.width(); ++x) {
+      const Rgb c = r.at(x, y);
+      if (c.r > 200 && c.g < 60 && c.b < 60) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  }
+  ASSERT_GE(right, 0);
+  EXPECT_NEAR((left + right) / 2.0, 420, 1.5);
+  EXPECT_NEAR((top + bottom) / 2.0, 340, 1.5);
+  EXPECT_NEAR(right - left, 33, 2);
+
+  // Thirty spheres a step of 50 apart: 967 pixels between the outer centres, 1000 in all.
+  s.grammar.TextAxioma = std::string(30, 'a');
+  ASSERT_TRUE(s.launchSystem().ok());
+  ASSERT_TRUE(s.pressDeterministic().ok());
+  ASSERT_TRUE(s.fitDrawing().ok());
+  EXPECT_NE(s.messages.Text().find(" The drawing is larger than the canvas in this view (1000 x 34 pixels)"),
+            std::string::npos)
+      << s.messages.Text();
+}
+
 }  // namespace
 }  // namespace veltrin
