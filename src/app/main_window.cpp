@@ -169,6 +169,7 @@ std::vector<MenuEntry> MenuItems() {
       {"MView", "View", nullptr, false, nullptr},
       {"MView3D", "3D View", "MView", false, [](Studio& s) { s.openView3D(); }},
       {"MFit", "Fit drawing", "MView", false, [](Studio& s) { (void)s.fitDrawing(); }},
+      {"MAutoRedraw", "Auto redraw", "MView", true, nullptr},
       {"MTools", "Tools", nullptr, false, nullptr},
       {"MShowS", "Show Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(true); }},
       {"MHideS", "Hide Scratch", "MTools", false, [](Studio& s) { s.setScratchVisible(false); }},
@@ -350,6 +351,25 @@ void MainWindow::BuildMenus() {
   }
   items_["MQuick"]->setShortcut(QKeySequence(Qt::Key_F1));
   items_["MQuit"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // Auto redraw: off unless the user left it on last time.
+  QAction* autoRedraw = items_["MAutoRedraw"];
+  disconnect(autoRedraw, nullptr, this, nullptr);
+  autoRedraw->setChecked(settings_->value("autoRedraw", false).toBool());
+  autoRedraw->setStatusTip("Draw the design again a moment after each change of what a press draws");
+  connect(autoRedraw, &QAction::toggled, this, [this](bool on) {
+    settings_->setValue("autoRedraw", on);
+    if (!on) redrawTimer_.stop();
+  });
+  redrawTimer_.setSingleShot(true);
+  connect(&redrawTimer_, &QTimer::timeout, this, [this] {
+    // Never two presses at once: a redraw that falls due during an action waits for its end.
+    if (acting_) {
+      redrawTimer_.start(kRedrawPauseMs);
+      return;
+    }
+    if (studio_.Waiting()) return;
+    Act([](Studio& s) { (void)s.autoRedraw(); });
+  });
   items_["MFit"]->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
   items_["MFit"]->setShortcutContext(Qt::ApplicationShortcut);
   items_["MUndo"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -400,6 +420,7 @@ void MainWindow::Act(const std::function<void(Studio&)>& action) {
   busy_.Begin();
   action(studio_);
   studio_.recordUndoStep();
+  if (studio_.redrawWanted() && items_["MAutoRedraw"]->isChecked()) redrawTimer_.start(kRedrawPauseMs);
   busy_.End();
   acting_ = false;
   Refresh();
@@ -455,6 +476,7 @@ void MainWindow::BuildProjectItems() {
 
 void MainWindow::KeepSettingsIn(const QString& iniFile) {
   settings_ = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+  items_["MAutoRedraw"]->setChecked(settings_->value("autoRedraw", false).toBool());
 }
 
 QStringList MainWindow::RecentProjects() const {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,7 @@ class MainWindow : public QMainWindow {
   void KeepSettingsIn(const QString& iniFile);
   QStringList RecentProjects() const;
   QMenu* RecentMenu() const { return recentMenu_; }
+  bool RedrawPending() const { return redrawTimer_.isActive(); }
   // Opens a file as its menu item would: a project, a grammar, a sub-system or an input image.
   void OpenFile(const QString& path);
 
@@ -107,6 +109,9 @@ class MainWindow : public QMainWindow {
   std::function<QString()> askOpenPath_;
   std::function<QMessageBox::StandardButton()> askSave_;
   std::unique_ptr<QSettings> settings_;
+  // Auto redraw: the design is drawn again this long after the last change that asks for it.
+  static constexpr int kRedrawPauseMs = 150;
+  QTimer redrawTimer_;
   QMenu* recentMenu_ = nullptr;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;

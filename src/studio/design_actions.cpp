@@ -65,6 +65,7 @@ Status Studio::runExpansion(ExpansionMode mode) {
   pending.lengthCuts = rewriter.LengthCuts();
   pending.backup = std::move(backup);
   display.Text4 = std::to_string(text.size());
+  toByPress_ = display.Text4;
   return walkOn(text, std::move(pending));
 }
 

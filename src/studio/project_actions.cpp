@@ -128,7 +128,25 @@ void Studio::recordUndoStep() {
     drew_ = false;
     return;
   }
-  undo_.Record(undoFields());
+  redrawWanted_ = false;
+  for (const std::string& key : undo_.Record(undoFields())) {
+    // What a press draws: the launched design and its options, the bars, the view, FROM and
+    // TO, the mode. A box of the Grammar window waits for the launch.
+    for (const char* drawn : {"state.", "controls.", "display.", "view.", "menu.Mode"}) {
+      if (key.rfind(drawn, 0) == 0) redrawWanted_ = true;
+    }
+  }
+}
+
+Status Studio::autoRedraw() {
+  if (Waiting()) return {};  // a wait at i is the user's: it is not ended for a redraw
+  settleWait();
+  redrawWanted_ = false;
+  // TO holding the count the last press put there would cut a larger design short.
+  if (!toByPress_.empty() && display.Text4 == toByPress_) display.Text4 = "All";
+  pressClear();
+  ++autoRedraws_;
+  return pressCurrentMode();
 }
 
 Status Studio::undo() {

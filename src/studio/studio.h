@@ -390,6 +390,17 @@ class Studio {
   bool canRedo() const { return undo_.CanRedo(); }
   const UndoHistory& undoHistory() const { return undo_; }
 
+  // --- Auto redraw ----------------------------------------------------------------------------
+  // Whether the action recordUndoStep saw last changed what a press draws (the launched design
+  // and its options, a bar, the view, FROM and TO, the mode): a front end with Auto redraw on
+  // then calls autoRedraw after a pause.
+  bool redrawWanted() const { return redrawWanted_; }
+  // Clears the canvas and presses the current mode's rewriting button. TO, when it holds the
+  // count the last press put there, is set to All first, so a larger design is drawn whole; a
+  // TO the user typed stays. Without Auto redraw the presses keep TO as they always have.
+  Status autoRedraw();
+  uint64_t autoRedraws() const { return autoRedraws_; }
+
  private:
   friend class StudioWalkHost;
   // What a press changes that a cancel puts back. The design's long strings are not copied:
@@ -494,7 +505,10 @@ class Studio {
   uint64_t seed_;
   std::string inputImagePath_;   // the input image last loaded
   UndoHistory undo_;
-  bool drew_ = false;  // the action under way pressed or walked: its changes make no step
+  bool drew_ = false;
+  bool redrawWanted_ = false;
+  std::string toByPress_;  // what the last press put in TO
+  uint64_t autoRedraws_ = 0;  // the action under way pressed or walked: its changes make no step
   // The fields undo and redo work on: the project's, but the input image, which they do not load.
   ProjectFieldTexts undoFields() const;
   // Puts a project's parts in place; keepString keeps the expanded string (undo and redo).

@@ -8,27 +8,30 @@ void UndoHistory::Reset(ProjectFieldTexts fields) {
   last_ = std::move(fields);
 }
 
-void UndoHistory::Record(ProjectFieldTexts fields) {
+std::vector<std::string> UndoHistory::Record(ProjectFieldTexts fields) {
   Step step;
+  std::vector<std::string> changed;
   if (fields.size() != last_.size()) {
     Reset(std::move(fields));
-    return;
+    return changed;
   }
   for (size_t k = 0; k < fields.size(); ++k) {
     if (fields[k].second != last_[k].second) step.push_back({fields[k].first, last_[k].second, fields[k].second});
   }
   last_ = std::move(fields);
-  if (step.empty()) return;
+  if (step.empty()) return changed;
+  for (const Change& c : step) changed.push_back(c.key);
   undone_.clear();
   // A key typed into the same box again: one step per box edit, not per key.
   if (step.size() == 1 && !done_.empty() && done_.back().size() == 1 && done_.back()[0].key == step[0].key &&
       done_.back()[0].after == step[0].before && IsTypedField(step[0].key)) {
     done_.back()[0].after = std::move(step[0].after);
     if (done_.back()[0].after == done_.back()[0].before) done_.pop_back();
-    return;
+    return changed;
   }
   done_.push_back(std::move(step));
   if (done_.size() > kMaxSteps) done_.pop_front();
+  return changed;
 }
 
 ProjectFieldTexts UndoHistory::Undo() {

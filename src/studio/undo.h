@@ -19,7 +19,8 @@ class UndoHistory {
   void Reset(ProjectFieldTexts fields);
   // The fields after an action: what changed since the last call becomes a step. Typing on in
   // the same box adds to the step of its first key.
-  void Record(ProjectFieldTexts fields);
+  // Returns the keys that changed.
+  std::vector<std::string> Record(ProjectFieldTexts fields);
   bool CanUndo() const { return !done_.empty(); }
   bool CanRedo() const { return !undone_.empty(); }
   // The last step's fields as they were before it (Undo) or after it (Redo), to be put back;

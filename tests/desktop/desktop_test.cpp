@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -363,6 +364,31 @@ TEST_F(Desktop, ACtrlClickOnTheCanvasShowsWhereTheObjectCameFrom) {
   EXPECT_TRUE(text.startsWith("Object 1\n")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("pass 1: a at 1 \u2190 rule a, step 0, standard"))) << text.toStdString();
   Screenshot("where-from");
+}
+
+// Auto redraw with the real pointer: View > Auto redraw, then one click on the Angle bar's arrow
+// draws again once after the pause, and two quick clicks draw once more, not twice.
+TEST_F(Desktop, AutoRedrawDrawsOnceAfterThePauseForQuickMoves) {
+  window.KeepSettingsIn(QString::fromStdString((f.dir / "settings.ini").string()));
+  window.Act([](Studio& st) {
+    st.grammar.TextAxioma = "a[+a]a[-a]a";
+    st.grammar.List1 = 1;
+    (void)st.launchSystem();
+    (void)st.pressDeterministic();
+  });
+  Choose("MView", "MAutoRedraw");
+  ASSERT_TRUE(window.MenuItem("MAutoRedraw")->isChecked());
+  auto* angle = Control<QScrollBar>("FControls", "HSAngle");
+  const QPoint arrow = angle->mapToGlobal(QPoint(angle->width() - 6, angle->height() / 2));
+  ClickAt(arrow);
+  ASSERT_TRUE(WaitFor([&] { return s.autoRedraws() == 1; }, 3000)) << "one move did not redraw";
+  EXPECT_EQ(s.controls.HSAngle.Value, 31);
+  Xdo({"mousemove", "--sync", QString::number(arrow.x()), QString::number(arrow.y())});
+  Xdo({"click", "--repeat", "2", "--delay", "40", "1"});
+  Settle(600);
+  EXPECT_EQ(s.controls.HSAngle.Value, 33);
+  EXPECT_EQ(s.autoRedraws(), 2u) << "two quick moves did not redraw exactly once";
+  Screenshot("auto-redraw");
 }
 
 }  // namespace

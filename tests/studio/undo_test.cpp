@@ -117,5 +117,36 @@ TEST_F(Undo, TwoHundredStepsOfABarCostLittleBesideALargeDesign) {
   EXPECT_EQ(s.controls.HSAngle.Value, 30);
 }
 
+// Auto redraw's side in the studio: which changes ask for a redraw, and TO that the last press
+// set does not cut the redrawn design short, while a TO the user typed stays.
+TEST_F(Undo, AutoRedrawIsAskedForByWhatAPressDrawsAndDrawsTheDesignWhole) {
+  Act([](Studio& st) { st.grammar.TextAxioma = "a"; });
+  EXPECT_FALSE(s.redrawWanted());  // a box of the Grammar window waits for the launch
+  Act([](Studio& st) { ASSERT_TRUE(st.launchSystem().ok()); });
+  EXPECT_TRUE(s.redrawWanted());
+  Act([](Studio& st) { ASSERT_TRUE(st.autoRedraw().ok()); });
+  EXPECT_FALSE(s.redrawWanted());  // its own drawing asks for nothing more
+  EXPECT_EQ(s.display.Text4, "1");
+  Act([](Studio& st) { st.setAngleBar(35); });
+  EXPECT_TRUE(s.redrawWanted());
+
+  // A larger design: without Auto redraw the press keeps TO at 1 and draws one object ...
+  Act([](Studio& st) {
+    st.grammar.TextAxioma = "aaaa";
+    ASSERT_TRUE(st.launchSystem().ok());
+  });
+  s.display.Text4 = "1";
+  Act([](Studio& st) { ASSERT_TRUE(st.pressDeterministic().ok()); });
+  EXPECT_EQ(s.drawnSolids().Count(), 2u);  // FROM 0 to TO 1
+  // ... the redraw draws all four, and a TO the user typed is kept.
+  Act([](Studio& st) { ASSERT_TRUE(st.autoRedraw().ok()); });
+  EXPECT_EQ(s.drawnSolids().Count(), 4u);
+  Act([](Studio& st) { st.display.Text4 = "2"; });
+  EXPECT_TRUE(s.redrawWanted());
+  Act([](Studio& st) { ASSERT_TRUE(st.autoRedraw().ok()); });
+  EXPECT_EQ(s.drawnSolids().Count(), 3u);
+  EXPECT_EQ(s.autoRedraws(), 3u);
+}
+
 }  // namespace
 }  // namespace veltrin

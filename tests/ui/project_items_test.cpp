@@ -155,5 +155,36 @@ TEST_F(Projects, EditUndoAndRedoTakeBackTypingAndBarsStepByStep) {
   EXPECT_FALSE(redo->isEnabled());
 }
 
+// Auto redraw through the widgets: a bar moved draws the design again once, after the pause;
+// two quick moves draw once; with the item off nothing is drawn.
+TEST_F(Projects, AutoRedrawDrawsOnceAfterThePause) {
+  window.Act([](Studio& st) {
+    st.grammar.TextAxioma = "a[+a]a";
+    st.grammar.List1 = 1;
+    (void)st.launchSystem();
+  });
+  auto* angle = Find<QScrollBar>("FControls", "HSAngle");
+  angle->setValue(40);
+  QTest::qWait(400);
+  EXPECT_EQ(s.autoRedraws(), 0u);  // off by default
+
+  QAction* item = window.MenuItem("MAutoRedraw");
+  ASSERT_TRUE(item->isCheckable());
+  item->setChecked(true);
+  angle->setValue(45);
+  EXPECT_TRUE(window.RedrawPending());
+  EXPECT_EQ(s.autoRedraws(), 0u);  // not before the pause
+  QTest::qWait(60);
+  angle->setValue(50);
+  QTest::qWait(400);
+  EXPECT_EQ(s.autoRedraws(), 1u);
+  EXPECT_EQ(s.drawnSolids().Count(), 3u);
+  EXPECT_EQ(s.view.CenterX, 390);
+  // The choice is remembered.
+  EXPECT_TRUE(QSettings(QString::fromStdString((f.dir / "settings.ini").string()), QSettings::IniFormat)
+                  .value("autoRedraw")
+                  .toBool());
+}
+
 }  // namespace
 }  // namespace veltrin::ui
