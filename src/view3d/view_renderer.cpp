@@ -322,8 +322,13 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
   common(boxProgram_);
   glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
   if (boxes_ > 0) {
+    // The store winds every box outward, so the faces turned away need not be drawn.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glBindVertexArray(boxVao_);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(boxes_));
+    glDisable(GL_CULL_FACE);
   }
 
   // The picked solid: a ring around a sphere, the edges of a box, over everything.

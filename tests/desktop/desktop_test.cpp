@@ -49,7 +49,8 @@ struct Desktop : ::testing::Test {
     window.KeepSettingsIn(QString::fromStdString((f.dir / "settings.ini").string()));
     window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Generous: the window manager may be slow to hand over the focus on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     Settle();
   }
 
