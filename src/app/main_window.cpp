@@ -105,6 +105,9 @@ std::vector<ChildEntry> StartUpWindows() {
       // Beyond the original windows: the drawn objects in 3D, over the canvas, moved and sized at will.
       {"FView3D", "3D View", {600, 600, 9000, 12000}, true, true, false, false, "the drawn objects in 3D",
        [](Studio& s) { return &s.view3d; }},
+      // ... and the growth of the last press, pass by pass.
+      {"FGenerations", "Generations", {1200, 600, 1500, 6000}, true, true, true, false,
+       "the design after each pass of the last press", [](Studio& s) { return &s.generations; }},
       // ... and where the object Ctrl+clicked on the canvas came from, over the working windows.
       {"FWhereFrom", "Where from", {6600, 3000, 4200, 9300}, true, true, true, false,
        "the object Ctrl+clicked on the canvas and the rules that made it", [](Studio& s) { return &s.whereFrom; }},
@@ -168,6 +171,7 @@ std::vector<MenuEntry> MenuItems() {
       // Beyond the original menu: the views of the design besides the canvas.
       {"MView", "View", nullptr, false, nullptr},
       {"MView3D", "3D View", "MView", false, [](Studio& s) { s.openView3D(); }},
+      {"MGenerations", "Generations", "MView", false, [](Studio& s) { s.openGenerations(); }},
       {"MFit", "Fit drawing", "MView", false, [](Studio& s) { (void)s.fitDrawing(); }},
       {"MAutoRedraw", "Auto redraw", "MView", true, nullptr},
       {"MTools", "Tools", nullptr, false, nullptr},
@@ -268,6 +272,11 @@ void MainWindow::BuildWindows(double dpi) {
       view3d_->setAccessibleName(entry.caption);
       view3d_->setAccessibleDescription(entry.description);
       content = view3d_;
+    } else if (name == "FGenerations") {
+      generations_ = new GenerationsWindow(studio_, [this](const std::function<void(Studio&)>& action) { Act(action); });
+      generations_->setAccessibleName(entry.caption);
+      generations_->setAccessibleDescription(entry.description);
+      content = generations_;
     } else if (name == "FWhereFrom") {
       whereFrom_ = new WhereFromWindow;
       whereFrom_->setAccessibleName(entry.caption);
@@ -651,6 +660,7 @@ void MainWindow::Refresh() {
   if (canvas_) canvas_->Show(studio_);
   if (view3d_ && studio_.view3d.Visible) view3d_->Show(studio_);
   if (whereFrom_) whereFrom_->Show(studio_);
+  if (generations_) generations_->Show(studio_);
   for (Palette* palette : palettes_) palette->Show(studio_);
   // After the palettes, so that the controls the keys go to show their state.
   if (restack) Restack(front);

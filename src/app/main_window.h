@@ -23,6 +23,7 @@
 #include "ui/pane_view.h"
 #include "ui/text_view.h"
 #include "ui/view3d_window.h"
+#include "ui/generations_window.h"
 #include "ui/where_from_window.h"
 
 namespace veltrin::ui {
@@ -52,6 +53,7 @@ class MainWindow : public QMainWindow {
   }
   View3DWindow* View3D() const { return view3d_; }
   WhereFromWindow* WhereFrom() const { return whereFrom_; }
+  GenerationsWindow* Generations() const { return generations_; }
   // Where "Open Project..." asks for the file to open, and whether unsaved changes are saved
   // first (Save, Discard or Cancel): the desktop's dialogs unless a test answers.
   void AnswerOpenPathsWith(std::function<QString()> ask) { askOpenPath_ = std::move(ask); }
@@ -122,6 +124,7 @@ class MainWindow : public QMainWindow {
   PaneView* info_ = nullptr;
   View3DWindow* view3d_ = nullptr;
   WhereFromWindow* whereFrom_ = nullptr;
+  GenerationsWindow* generations_ = nullptr;
   std::vector<Palette*> palettes_;
 };
 

@@ -1,6 +1,7 @@
 // The flags of veltrin-batch.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -415,6 +416,25 @@ void AddPaletteFlags(std::vector<FlagEntry>& f) {
   f.push_back({"--axes", nullptr, "draw the turtle's axes (Axis  ON)", [](Plan& p, const std::string&) {
                  p.Set(Phase::Palettes, [](Studio& s) { s.pressAxisOn(); });
                  return std::string();
+               }});
+  f.push_back({"--frames", "DIR",
+               "after the walk, write the canvas after each pass as DIR/pass-00.png, pass-01.png, ... (the Generations "
+               "window's pictures)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (v.empty()) return Bad("--frames", v, "a folder");
+                 p.after.push_back([v](Studio& s, std::ostream&) -> Status {
+                   std::error_code error;
+                   std::filesystem::create_directories(v, error);
+                   if (error) return Status::Fail("Cannot make the folder " + v + ": " + error.message() + ".");
+                   for (int k = 0; k <= s.generations.Passes; ++k) {
+                     if (Status shown = s.showGeneration(k); !shown.ok()) return shown;
+                     char name[32];
+                     std::snprintf(name, sizeof name, "pass-%02d.png", k);
+                     if (Status written = s.exportCanvas(std::filesystem::path(v) / name); !written.ok()) return written;
+                   }
+                   return {};
+                 });
+                 return {};
                }});
   f.push_back({"--fit", nullptr,
                "after the walk, set CENTER so the drawing lies in the middle of the canvas (View > Fit drawing), "

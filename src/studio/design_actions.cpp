@@ -1,3 +1,4 @@
+#include <algorithm>
 // Actions of the Design palette: the three rewriting buttons and "input".
 
 #include <utility>
@@ -26,6 +27,8 @@ Status Studio::pressContext() {
 
 Status Studio::runExpansion(ExpansionMode mode) {
   drew_ = true;  // what a press changes (TO, the random strings) is the drawing's, not a step
+  generations.Shown = -1;
+  generations.Passes = std::max(state.LastPassIndex + 1, 0);
   std::shared_ptr<Backup> backup = watcher ? takeBackup() : nullptr;
   state.DrawFrom = LeadingNumber(display.Text2);
   state.DrawTo = display.Text4 == "All" ? 10000 : LeadingNumber(display.Text4);

@@ -101,6 +101,7 @@ void Studio::refreshRevisions() {
   Track(menu, s.menu);
   Track(view3d, s.view3d);
   Track(whereFrom, s.whereFrom);
+  Track(generations, s.generations);
 }
 
 }  // namespace veltrin

@@ -343,6 +343,13 @@ class Studio {
   // kCanvasPickRadius pixels, marks it and lists where it came from; none near is said.
   WhereFromWindow whereFrom;
   Status pickOnCanvas(double x, double y);
+  // "Generations": the canvas shows the last press's design after k passes (0..its passes),
+  // redrawn from the random state that press began with, so pass k is the picture a press of
+  // k iterations gives. Nothing the next press or the files use changes, and no file is
+  // written. Each move rewrites from the axiom (no pass's string is kept between moves).
+  GenerationsWindow generations;
+  void openGenerations();  // View > "Generations"
+  Status showGeneration(int k);
   void closeWhereFrom();
   // Where the picked object lies on the canvas (for its cross), while one is picked.
   std::optional<ScreenPoint> canvasMark() const;
@@ -496,6 +503,7 @@ class Studio {
     MainMenu menu;
     View3DWindow view3d;
     WhereFromWindow whereFrom;
+    GenerationsWindow generations;
   };
   SeenWindows seen_;
   uint64_t broughtUp_ = 0;  // the last BroughtUp handed out

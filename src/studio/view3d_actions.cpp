@@ -212,6 +212,74 @@ Status Studio::pickOnCanvas(double x, double y) {
   return {};
 }
 
+void Studio::openGenerations() {
+  settleWait();
+  generations.Passes = press_ ? press_->LastPassIndex + 1 : 0;
+  bringUp(generations);
+}
+
+Status Studio::showGeneration(int k) {
+  settleWait();
+  if (!press_ || pressCancelled_) {
+    return refuse(Strip::Kept, " There are no generations to show: press a rewriting button first.");
+  }
+  const int passes = std::max(press_->LastPassIndex + 1, 0);
+  generations.Passes = passes;
+  if (k < 0 || k > passes) {
+    return refuse(Strip::Kept, " There is no generation " + std::to_string(k) + ": the last press made 0 to " +
+                                   std::to_string(passes) + ".");
+  }
+  // What the generation's press changes and the design keeps, put back after it.
+  DesignState keptState = state;
+  const ControlsPalette keptControls = controls;
+  const DisplayPalette keptDisplay = display;
+  const std::string keptInfoBox = canvas.Text1;
+  const std::string keptOther = lastOtherString_, keptToByPress = toByPress_;
+  const bool keptDeterministic = lastWasDeterministic_, keptCancelled = pressCancelled_, keptStl = writeWalkStl;
+  const CellBuffer keptCells = cells;
+  const TurtleMemory keptTurtle = turtle;
+  const RandomSource keptRandom = random;
+  std::optional<PressRecord> keptPress = press_;
+  MeshSolids keptMesh = std::move(drawnMesh_);
+  drawnMesh_ = MeshSolids();
+  const DrawnRange keptRange = drawnRange_;
+  const std::vector<WrittenFile> keptWritten = filesWritten;
+
+  random = press_->random;
+  state.LastPassIndex = static_cast<int16_t>(k - 1);
+  state.ExportPov = state.ExportMaxScript = state.SaveSubSystem = false;
+  writeWalkStl = false;
+  pressClear();
+  Status drawn = press_->mode == ExpansionMode::Stochastic ? pressStochastic()
+                 : press_->mode == ExpansionMode::Context  ? pressContext()
+                                                           : pressDeterministic();
+  if (Waiting()) drawn = stopWaiting();
+
+  state = std::move(keptState);
+  controls = keptControls;
+  display = keptDisplay;
+  canvas.Text1 = keptInfoBox;
+  lastOtherString_ = keptOther;
+  toByPress_ = keptToByPress;
+  lastWasDeterministic_ = keptDeterministic;
+  pressCancelled_ = keptCancelled;
+  writeWalkStl = keptStl;
+  cells = keptCells;
+  turtle = keptTurtle;
+  random = keptRandom;
+  press_ = std::move(keptPress);
+  drawnMesh_ = std::move(keptMesh);
+  drawnRange_ = keptRange;
+  filesWritten = keptWritten;
+  view3dAfterWalk();
+  generations.Passes = passes;
+  generations.Shown = k;
+  if (!drawn.ok()) return drawn;
+  messages.BreakLine();
+  messages.PrintLine(" Generation " + std::to_string(k) + " of " + std::to_string(passes) + ".");
+  return {};
+}
+
 void Studio::closeWhereFrom() {
   whereFrom.Visible = false;
   whereFrom.Picked = -1;

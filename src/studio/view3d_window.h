@@ -63,6 +63,13 @@ struct WhereFromWindow : WindowState {
   long Picked = -1;  // the solid marked on the canvas until the next walk; -1 none
   bool operator==(const WhereFromWindow&) const = default;
 };
+// "Generations": the design as it stood after each pass of the last press.
+struct GenerationsWindow : WindowState {
+  int Passes = 0;  // of the last press: the slider runs 0..Passes
+  int Shown = -1;  // the pass drawn on the canvas; -1 while the canvas shows the press itself
+  bool operator==(const GenerationsWindow&) const = default;
+};
+
 // How far from the pointer, in canvas pixels, a Ctrl+click finds an object.
 inline constexpr double kCanvasPickRadius = 6;
 

@@ -387,6 +387,14 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
          EXPECT_EQ(s.view3d.PictureAxis, ViewAxis3::Y);
          EXPECT_EQ(s.view3d.PictureWidth, 0);  // the size is left to the picture's default
        }},
+      {"--frames", {"--axiom", "a", "--rule-a", "0=aa", "--rule-a", "1=aa", "--iterations", "2", "--frames", file("frames")},
+       [&](S s) {
+         for (const char* name : {"pass-00.png", "pass-01.png", "pass-02.png"}) {
+           EXPECT_TRUE(StartsWith(ReadFile(dir / "frames" / name), "\x89PNG")) << name;
+         }
+         EXPECT_FALSE(exists(dir / "frames" / "pass-03.png"));
+         EXPECT_EQ(s.LastExpandedString(), "aaaa");  // the design is the press's
+       }},
       {"--fit", {"--axiom", "a", "--object-a", "1", "--center", "100,60", "--fit"},
        [](S s) {
          EXPECT_EQ(s.display.TextCx, "387");

@@ -1,6 +1,7 @@
 // The File menu's project items through the window: the caption, the question about unsaved
 // changes, Open Recent with a project that vanished, and files dropped on the frame.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -184,6 +185,34 @@ TEST_F(Projects, AutoRedrawDrawsOnceAfterThePause) {
   EXPECT_TRUE(QSettings(QString::fromStdString((f.dir / "settings.ini").string()), QSettings::IniFormat)
                   .value("autoRedraw")
                   .toBool());
+}
+
+// View > Generations: the slider draws each pass; Play steps through them and Pause stops.
+TEST_F(Projects, TheGenerationsSliderDrawsEachPassAndPlayStepsThroughThem) {
+  window.Act([](Studio& st) {
+    st.grammar.TextAxioma = "a";
+    st.grammar.TextA = {"a[+a]a", "a[+a]a", "a[+a]a", "a[+a]a", "a[+a]a", "a[+a]a", "a[+a]a"};
+    st.grammar.List1 = 1;
+    (void)st.launchSystem();
+    st.setIterationsBar(2);
+    (void)st.pressDeterministic();
+  });
+  window.MenuItem("MGenerations")->trigger();
+  ASSERT_TRUE(window.Child("FGenerations")->isVisible());
+  GenerationsWindow* g = window.Generations();
+  EXPECT_EQ(g->slider()->maximum(), 2);
+  EXPECT_EQ(g->slider()->value(), 2);
+  g->slider()->setValue(1);
+  EXPECT_EQ(s.generations.Shown, 1);
+  EXPECT_EQ(s.drawnSolids().Count(), 9u);  // the press's objects (two passes) stay the ones exports see
+  EXPECT_EQ(Find<QLabel>("FGenerations", "PassLabel")->text(), "Pass 1 of 2");
+  QTest::mouseClick(g->play(), Qt::LeftButton);
+  EXPECT_EQ(g->play()->text(), "Pause");
+  EXPECT_EQ(s.generations.Shown, 2);
+  QTest::qWait(GenerationsWindow::kStepMs + 200);
+  EXPECT_EQ(s.generations.Shown, 0);  // round again from the first
+  QTest::mouseClick(g->play(), Qt::LeftButton);
+  EXPECT_EQ(g->play()->text(), "Play");
 }
 
 }  // namespace

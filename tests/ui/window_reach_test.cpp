@@ -100,6 +100,7 @@ std::vector<Flow> Flows() {
        {}},
       {"ThreeDViewFromTheCanvas", {Menu("MView3D")}, {"FView3D"}, {}},
       {"ThreeDViewFromTheGrammarView", {grammar, Menu("MView3D")}, {"FView3D"}, {}},
+      {"GenerationsFromTheCanvas", {Menu("MGenerations")}, {"FGenerations"}, {}},
       // A Ctrl+click on a drawn sphere: the design "a" drawn as one sphere at the origin.
       {"WhereFromAfterACtrlClick",
        {[](ShownWindow& w) {
