@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 
@@ -22,7 +23,7 @@ void CloseBoth(int p[2]) {
 
 }  // namespace
 
-ChildRun RunChild(const std::vector<std::string>& command) {
+ChildRun RunChild(const std::vector<std::string>& command, const std::function<bool(const std::string&)>& keepGoing) {
   ChildRun run;
   if (command.empty()) {
     run.error = "no program to run";
@@ -61,7 +62,13 @@ ChildRun RunChild(const std::vector<std::string>& command) {
   int open = 2;
   char buffer[8192];
   while (open > 0) {
-    if (::poll(fds, 2, -1) < 0) {
+    if (keepGoing && !keepGoing(run.err)) {
+      ::kill(pid, SIGKILL);
+      run.stopped = true;
+      break;
+    }
+    const int ready = ::poll(fds, 2, keepGoing ? 200 : -1);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }

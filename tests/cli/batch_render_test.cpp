@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,6 +79,27 @@ TEST_F(BatchRender, POVRaysOwnErrorLinesAndNoFileOnFailure) {
   EXPECT_NE(run.err.find("' line 3: Parse Error: No matching }"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(png));
   EXPECT_TRUE(test::LeftoverTempFiles(dir.path()).empty());
+}
+
+// Processes whose command line mentions text.
+int ProcessesWith(const std::string& text) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string cmdline = test::ReadFile(entry.path() / "cmdline");
+    if (cmdline.find(text) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+TEST_F(BatchRender, ASignalEndsPovrayAndLeavesNoFile) {
+  const auto png = dir / "big.png";
+  const auto run = test::RunBatchBinaryAndSignal({"--home", home(), "--axiom", "a", "--object-a", "1", "--render",
+                                                  png.string(), "--render-size", "4000x3000", "--render-quality", "11"},
+                                                 SIGTERM, 1500);
+  EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(png));
+  EXPECT_EQ(test::LeftoverTempFiles(dir.path()), std::vector<std::string>());
+  EXPECT_EQ(ProcessesWith(".big.rendering-"), 0);  // povray went with it
 }
 
 TEST(BatchRenderRefusals, BadValuesAndAMissingPovray) {
