@@ -401,7 +401,8 @@ void MainWindow::BuildRenderItem() {
 
 void MainWindow::StartRender() {
   if (render_ || acting_) return;
-  const RenderRequest last{settings_->value("render/width", 640).toInt(), settings_->value("render/height", 480).toInt(),
+  const RenderRequest last{settings_->value("render/width", 640).toInt(),
+                           settings_->value("render/height", 480).toInt(),
                            settings_->value("render/quality", 9).toInt()};
   std::optional<RenderRequest> request = last;
   // Without a scene or povray the refusal comes before any question.

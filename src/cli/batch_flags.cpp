@@ -568,7 +568,8 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
                  p.after.push_back([v](Studio& s, std::ostream&) { return RenderToFile(s, v); });
                  return {};
                }});
-  f.push_back({"--render-size", "WxH", "the size of the --render picture in pixels (640x480 unless given; at most 8192x8192)",
+  f.push_back({"--render-size", "WxH",
+               "the size of the --render picture in pixels (640x480 unless given; at most 8192x8192)",
                [](Plan& p, const std::string& v) -> std::string {
                  const Result<std::pair<int, int>> size = ParseViewSize(v);
                  if (!size.ok()) return Bad("--render-size", v, size.error());

@@ -21,7 +21,8 @@ Status RenderToFile(Studio& studio, const std::filesystem::path& target) {
   if (watcher) watcher->Phase("POV-Ray render", 100);
   const ChildRun run = RunChild(job->arguments, [watcher](const std::string& err) {
     if (!watcher) return true;
-    const std::optional<int> percent = PovProgress(err.size() > 256 ? std::string_view(err).substr(err.size() - 256) : err);
+    const std::optional<int> percent =
+        PovProgress(err.size() > 256 ? std::string_view(err).substr(err.size() - 256) : err);
     return watcher->Continue(percent ? static_cast<uint64_t>(*percent) : 0);
   });
   std::error_code error;

@@ -9,10 +9,10 @@
 namespace veltrin {
 
 struct PovFrame {
-  Camera3 camera;  // fitted on the box, as the 3D view fits it
+  Camera3 camera;     // fitted on the box, as the 3D view fits it
   double aspect = 1;  // the picture's width over its height
-  Vec3 keyLight;   // above and right of the eye
-  Vec3 fillLight;  // left of the eye, dimmer and without shadows
+  Vec3 keyLight;      // above and right of the eye
+  Vec3 fillLight;     // left of the eye, dimmer and without shadows
 };
 
 // Frames b for a width x height picture along axis (X, Y or Z), in perspective or in parallel

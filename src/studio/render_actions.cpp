@@ -56,8 +56,8 @@ Result<RenderJob> Studio::prepareRender(const RenderRequest& request, const std:
   job.output = output.empty() ? job.folder / "render.png" : output;
   job.pixels = static_cast<long long>(request.width) * request.height;
 
-  const PovFrame frame =
-      FramePov(SolidBounds(drawnSolids()), CanvasAxis(view.ViewAxis), state.ProjectionMode == 0, request.width, request.height);
+  const PovFrame frame = FramePov(SolidBounds(drawnSolids()), CanvasAxis(view.ViewAxis), state.ProjectionMode == 0,
+                                  request.width, request.height);
   // The camera comes after the scene: POV-Ray keeps the last camera of a scene, so the one the
   // library may declare gives way to the framed one.
   std::string text = "// The last walk's scene, framed on its drawn objects.\r\n";
@@ -72,14 +72,8 @@ Result<RenderJob> Studio::prepareRender(const RenderRequest& request, const std:
       return refuse(Strip::Cleared, " The render's scene could not be written in " + job.folder.string() + ".");
     }
   }
-  job.arguments = {"+I" + job.wrapper.string(),
-                   "+O" + job.output.string(),
-                   "+W" + std::to_string(request.width),
-                   "+H" + std::to_string(request.height),
-                   "+Q" + std::to_string(request.quality),
-                   "+MV3.7",
-                   "-D",
-                   "-P",
+  job.arguments = {"+I" + job.wrapper.string(), "+O" + job.output.string(), "+W" + std::to_string(request.width),
+                   "+H" + std::to_string(request.height), "+Q" + std::to_string(request.quality), "+MV3.7", "-D", "-P",
                    "+FN",
                    // The scene's own folder first: a library beside the scene wins, as when the
                    // user renders it by hand.
@@ -87,8 +81,9 @@ Result<RenderJob> Studio::prepareRender(const RenderRequest& request, const std:
   for (const std::filesystem::path& library : povLibrary) job.arguments.push_back("+L" + library.string());
   job.arguments.insert(job.arguments.begin(), povray.string());
   messages.Clear();
-  messages.PrintLine(" Rendering " + lastScene_.filename().string() + " with POV-Ray at " + std::to_string(request.width) +
-                     "x" + std::to_string(request.height) + ", quality " + std::to_string(request.quality) + "...");
+  messages.PrintLine(" Rendering " + lastScene_.filename().string() + " with POV-Ray at " +
+                     std::to_string(request.width) + "x" + std::to_string(request.height) + ", quality " +
+                     std::to_string(request.quality) + "...");
   return job;
 }
 

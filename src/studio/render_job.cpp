@@ -39,7 +39,8 @@ std::optional<int> PovProgress(std::string_view text) {
     at += 8;
     int value = 0, digits = 0;
     size_t k = at;
-    while (k < text.size() && text[k] >= '0' && text[k] <= '9' && digits < 4) value = value * 10 + (text[k++] - '0'), ++digits;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9' && digits < 4)
+      value = value * 10 + (text[k++] - '0'), ++digits;
     if (digits > 0 && k < text.size() && text[k] == '%') last = value;
   }
   return last;

@@ -23,9 +23,9 @@ constexpr int kRenderSideLimit = 8192;
 Status CheckRenderRequest(const RenderRequest& request);
 
 struct RenderJob {
-  std::filesystem::path folder;   // the job's own temporary folder
-  std::filesystem::path wrapper;  // the scene POV-Ray is given
-  std::filesystem::path output;   // the PNG POV-Ray writes
+  std::filesystem::path folder;        // the job's own temporary folder
+  std::filesystem::path wrapper;       // the scene POV-Ray is given
+  std::filesystem::path output;        // the PNG POV-Ray writes
   std::vector<std::string> arguments;  // povray's command line, the program first
   long long pixels = 0;
 };

@@ -1,7 +1,5 @@
 #include "ui/render_window.h"
 
-#include <algorithm>
-
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +11,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace veltrin::ui {
 
@@ -56,7 +55,8 @@ RenderRun::RenderRun(RenderJob job, QObject* parent) : QObject(parent), job_(std
   });
   connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
     errors_ += process_.readAllStandardError();
-    const bool made = status == QProcess::NormalExit && code == 0 && QFile::exists(QString::fromStdString(job_.output.string()));
+    const bool made =
+        status == QProcess::NormalExit && code == 0 && QFile::exists(QString::fromStdString(job_.output.string()));
     Finish(made ? RenderOutcome::Finished : RenderOutcome::Failed);
   });
   connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -114,7 +114,8 @@ RenderWindow::RenderWindow(QWidget* parent) : QDialog(parent) {
   row->addWidget(save);
   layout->addLayout(row);
   connect(save, &QPushButton::clicked, this, [this] {
-    QString path = askPath_ ? askPath_() : QFileDialog::getSaveFileName(this, "Save as PNG", {}, "PNG pictures (*.png)");
+    QString path =
+        askPath_ ? askPath_() : QFileDialog::getSaveFileName(this, "Save as PNG", {}, "PNG pictures (*.png)");
     if (path.isEmpty()) return;
     if (!path.toLower().endsWith(".png")) path += ".png";
     QString why;
@@ -135,7 +136,9 @@ bool RenderWindow::SavePicture(const QString& path, QString* why) const {
   QSaveFile file(path);
   QImageWriter writer(&file, "png");
   const bool saved = file.open(QIODevice::WriteOnly) && writer.write(picture_) && file.commit();
-  if (!saved && why) *why = "Could not save " + path + ": " + (writer.errorString().isEmpty() ? file.errorString() : writer.errorString());
+  if (!saved && why)
+    *why =
+        "Could not save " + path + ": " + (writer.errorString().isEmpty() ? file.errorString() : writer.errorString());
   return saved;
 }
 

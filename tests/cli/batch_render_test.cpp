@@ -14,8 +14,12 @@
 namespace veltrin {
 namespace {
 
-bool Reddish(Rgb c) { return c.r > 2 * c.g && c.r > 2 * c.b; }
-bool Bluish(Rgb c) { return c.b > 2 * c.r && c.b > c.g; }
+bool Reddish(Rgb c) {
+  return c.r > 2 * c.g && c.r > 2 * c.b;
+}
+bool Bluish(Rgb c) {
+  return c.b > 2 * c.r && c.b > c.g;
+}
 
 Raster ReadPicture(const std::filesystem::path& path) {
   Result<Raster> picture = DecodePng(test::ReadFile(path));

@@ -2,11 +2,11 @@
 // the middle of the box's extent across the view, and the eye stands back until every corner
 // lies inside the picture with 5 % of each half to spare.
 
+#include "render/pov_framing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "render/pov_framing.h"
 
 namespace veltrin {
 namespace {

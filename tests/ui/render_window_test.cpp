@@ -12,7 +12,9 @@
 namespace veltrin::ui {
 namespace {
 
-bool Reddish(QRgb c) { return qRed(c) > 2 * qGreen(c) && qRed(c) > 2 * qBlue(c); }
+bool Reddish(QRgb c) {
+  return qRed(c) > 2 * qGreen(c) && qRed(c) > 2 * qBlue(c);
+}
 
 struct RenderItem : ShownWindow {
   void SetUp() override {
