@@ -56,6 +56,10 @@ TEST_F(RenderItem, RendersInTheBackgroundShowsThePictureAndSavesIt) {
   EXPECT_EQ(settings.value("render/width").toInt(), 48);
   EXPECT_EQ(settings.value("render/quality").toInt(), 9);
 
+  const auto shots = std::filesystem::path(VELTRIN_TEST_OUTPUT) / "ui";
+  std::filesystem::create_directories(shots);
+  window.Render()->grab().save(QString::fromStdString((shots / "render_window.png").string()));
+
   const auto saved = f.dir / "picture.png";
   window.Render()->AnswerPathsWith([&] { return QString::fromStdString(saved.string()); });
   QTest::mouseClick(window.Render()->findChild<QPushButton*>("SaveRenderPng"), Qt::LeftButton);
