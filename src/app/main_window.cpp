@@ -147,6 +147,8 @@ std::vector<MenuEntry> MenuItems() {
       {"MRecent", "Open Recent", "MFile", false, nullptr},
       {"MSaveProject", "Save Project", "MFile", false, nullptr},
       {"MSaveProjectAs", "Save Project As\u2026", "MFile", false, nullptr},
+      // ... and a picture of the design by POV-Ray, framed along the canvas's view.
+      {"MRender", "Render with POV-Ray\u2026", "MFile", false, nullptr},
       // ... and the way out every desktop program has; unsaved changes are asked about.
       {"MQuit", "Quit", "MFile", false, nullptr},
       // Beyond the original menu: undo and redo of every change of the design.
@@ -247,6 +249,7 @@ MainWindow::MainWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), s
   BuildWindows(dpi_);
   BuildMenus();
   BuildProjectItems();
+  BuildRenderItem();
   studio_.markProjectSaved();  // the design the studio starts with has nothing to save
   Refresh();
 }
@@ -421,7 +424,82 @@ void MainWindow::BuildMenus() {
   }
 }
 
-MainWindow::~MainWindow() { studio_.watcher = nullptr; }
+MainWindow::~MainWindow() {
+  studio_.watcher = nullptr;
+  delete render_;  // a render under way ends with the studio
+}
+
+void MainWindow::BuildRenderItem() {
+  QAction* item = items_["MRender"];
+  disconnect(item, nullptr, this, nullptr);
+  if (FindPovray().empty()) {
+    // The item says how to get POV-Ray; a click says it again in the message strip.
+    item->setText(QString("Render with POV-Ray\u2026 (") + kPovrayMissing + ")");
+  }
+  item->setStatusTip("Renders the last walk's POV-Ray scene, framed along the canvas's view");
+  connect(item, &QAction::triggered, this, &MainWindow::StartRender);
+}
+
+void MainWindow::StartRender() {
+  if (render_ || acting_) return;
+  const RenderRequest last{settings_->value("render/width", 640).toInt(),
+                           settings_->value("render/height", 480).toInt(),
+                           settings_->value("render/quality", 9).toInt()};
+  std::optional<RenderRequest> request = last;
+  // Without a scene or povray the refusal comes before any question.
+  if (!studio_.lastScene().empty() && !FindPovray().empty()) {
+    request = askRender_ ? askRender_() : AskRenderRequest(this, last);
+    if (!request) return;
+    settings_->setValue("render/width", request->width);
+    settings_->setValue("render/height", request->height);
+    settings_->setValue("render/quality", request->quality);
+    settings_->sync();
+  }
+  std::optional<RenderJob> job;
+  Act([&](Studio& s) {
+    s.renderRequest = *request;
+    Result<RenderJob> prepared = s.prepareRender(*request);
+    if (prepared.ok()) job = *prepared;
+  });
+  if (!job) return;
+  render_ = new RenderRun(*job, this);
+  renderProgress_ = new QProgressDialog("POV-Ray is rendering\u2026", "Cancel", 0, 100, this);
+  renderProgress_->setObjectName("FRenderProgress");
+  renderProgress_->setWindowTitle("Render");
+  renderProgress_->setMinimumDuration(0);
+  renderProgress_->setAutoClose(false);
+  renderProgress_->setAutoReset(false);
+  renderProgress_->setValue(0);
+  connect(render_, &RenderRun::Progress, renderProgress_, &QProgressDialog::setValue);
+  connect(renderProgress_, &QProgressDialog::canceled, render_, &RenderRun::Cancel);
+  connect(render_, &RenderRun::Ended, this, &MainWindow::RenderEnded);
+  renderProgress_->show();
+  render_->Start();
+}
+
+void MainWindow::RenderEnded(RenderOutcome outcome, const QString& errors) {
+  const RenderJob job = render_->Job();
+  QImage picture;
+  if (outcome == RenderOutcome::Finished) {
+    picture.load(QString::fromStdString(job.output.string()));
+    if (picture.isNull()) outcome = RenderOutcome::Failed;
+  }
+  RemoveRenderFolder(job);
+  render_->deleteLater();
+  render_ = nullptr;
+  if (renderProgress_) {
+    disconnect(renderProgress_, nullptr, nullptr, nullptr);
+    renderProgress_->deleteLater();
+    renderProgress_ = nullptr;
+  }
+  Act([&](Studio& s) { (void)s.renderEnded(job, outcome, errors.toStdString()); });
+  if (outcome != RenderOutcome::Finished) return;
+  if (!renderWindow_) {
+    renderWindow_ = new RenderWindow(this);
+    if (askPath_) renderWindow_->AnswerPathsWith(askPath_);
+  }
+  renderWindow_->Show(picture);
+}
 
 void MainWindow::Act(const std::function<void(Studio&)>& action) {
   if (acting_) return;  // an action runs: its dialog holds input off, and nothing re-enters

@@ -21,6 +21,7 @@
 #include "ui/canvas_window.h"
 #include "ui/palette.h"
 #include "ui/pane_view.h"
+#include "ui/render_window.h"
 #include "ui/text_view.h"
 #include "ui/view3d_window.h"
 #include "ui/generations_window.h"
@@ -64,6 +65,12 @@ class MainWindow : public QMainWindow {
   QStringList RecentProjects() const;
   QMenu* RecentMenu() const { return recentMenu_; }
   bool RedrawPending() const { return redrawTimer_.isActive(); }
+  // "Render with POV-Ray...": where the size and quality come from (the small dialog unless a
+  // test answers), the run under way (null when none), its progress and the "Render" window.
+  void AnswerRenderWith(std::function<std::optional<RenderRequest>()> ask) { askRender_ = std::move(ask); }
+  RenderRun* Rendering() const { return render_; }
+  QProgressDialog* RenderProgress() const { return renderProgress_; }
+  RenderWindow* Render() const { return renderWindow_; }
   // Opens a file as its menu item would: a project, a grammar, a sub-system or an input image.
   void OpenFile(const QString& path);
 
@@ -85,6 +92,9 @@ class MainWindow : public QMainWindow {
   void RememberRecent(const QString& path);
   void ShowRecent();
   void ShowCaption();
+  void BuildRenderItem();
+  void StartRender();
+  void RenderEnded(RenderOutcome outcome, const QString& errors);
 
   struct ChildWindow {
     QString name;
@@ -114,6 +124,10 @@ class MainWindow : public QMainWindow {
   // Auto redraw: the design is drawn again this long after the last change that asks for it.
   static constexpr int kRedrawPauseMs = 150;
   QTimer redrawTimer_;
+  std::function<std::optional<RenderRequest>()> askRender_;
+  RenderRun* render_ = nullptr;
+  QProgressDialog* renderProgress_ = nullptr;
+  RenderWindow* renderWindow_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QMdiArea* area_;
   std::vector<ChildWindow> children_;

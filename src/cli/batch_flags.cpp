@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/batch_plan.h"
+#include "cli/batch_render.h"
 #include "cli/flag_kinds.h"
 #include "cli/flag_values.h"
 #include "cli/sweep_run.h"
@@ -583,6 +584,38 @@ void AddOutputFlags(std::vector<FlagEntry>& f) {
                  const Result<ViewAxis3> axis = ParseViewAxis(v);
                  if (!axis.ok()) return Bad("--view-axis", v, axis.error());
                  p.Set(Phase::Options, [a = *axis](Studio& s) { s.view3d.PictureAxis = a; });
+                 return {};
+               }});
+  f.push_back({"--render", "FILE.png",
+               "render the walk's POV-Ray scene (written as --pov does, ticked when not given) with povray "
+               "and the shipped library, framed on the drawn objects along the canvas's view",
+               [](Plan& p, const std::string& v) -> std::string {
+                 if (LowercaseExtension(v) != ".png") return Bad("--render", v, "a file name ending in .png");
+                 p.keepsMesh = true;
+                 p.Set(Phase::GrammarBoxes, [](Studio& s) {
+                   if (s.grammar.Check1) return;
+                   s.grammar.Check1 = true;
+                   s.clickCheck1();
+                 });
+                 p.after.push_back([v](Studio& s, std::ostream&) { return RenderToFile(s, v); });
+                 return {};
+               }});
+  f.push_back({"--render-size", "WxH",
+               "the size of the --render picture in pixels (640x480 unless given; at most 8192x8192)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 const Result<std::pair<int, int>> size = ParseViewSize(v);
+                 if (!size.ok()) return Bad("--render-size", v, size.error());
+                 p.Set(Phase::Options, [w = size->first, h = size->second](Studio& s) {
+                   s.renderRequest.width = w;
+                   s.renderRequest.height = h;
+                 });
+                 return {};
+               }});
+  f.push_back({"--render-quality", "0..11", "POV-Ray's quality for --render (9 unless given)",
+               [](Plan& p, const std::string& v) -> std::string {
+                 const std::optional<long long> q = IntegerValue(v, 0, 11);
+                 if (!q) return Bad("--render-quality", v, "a whole number from 0 to 11");
+                 p.Set(Phase::Options, [q = static_cast<int>(*q)](Studio& s) { s.renderRequest.quality = q; });
                  return {};
                }});
   f.push_back({"--mesh", "FILE.obj|FILE.glb|FILE.stl",

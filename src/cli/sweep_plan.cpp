@@ -28,6 +28,7 @@ const char* Reserved(const std::string& flag) {
       {"--save-project", "each variant saves its own project"},
       {"--mesh", "ask for it on a write line (glb, obj or stl)"},
       {"--view-png", "ask for it on a write line (view)"},
+      {"--render", "every variant would render into the same file"},
       {"--help", "it runs nothing"},
       {"--sweep", "a sweep does not hold sweeps"},
       {"--out", "a sweep does not hold sweeps"},

@@ -25,6 +25,7 @@
 #include "nodes/node_tools.h"
 #include "render/surface.h"
 #include "studio/project.h"
+#include "studio/render_job.h"
 #include "studio/undo.h"
 #include "studio/view3d_window.h"
 #include "studio/windows.h"
@@ -385,6 +386,20 @@ class Studio {
   Status setSeed(const std::string& text);
   void newSeed();  // "New seed": a seed from the system's entropy
 
+  // --- POV-Ray render (render_actions.cpp) -------------------------------------------------------
+  // The render dialog's width, height and quality.
+  RenderRequest renderRequest;
+  // Where POV-Ray looks for the scene's library after the scene's own folder.
+  std::vector<std::filesystem::path> povLibrary = ShippedPovLibrary();
+  // The POV-Ray scene the last walk wrote; empty when it wrote none.
+  const std::filesystem::path& lastScene() const { return lastScene_; }
+  // "Render with POV-Ray...": the job for the last walk's scene, framed along the canvas's view,
+  // in a temporary folder of its own; the picture goes to output (the job's folder when empty).
+  // Refused, with the reason, without a scene, with a bad size or quality, without povray.
+  Result<RenderJob> prepareRender(const RenderRequest& request, const std::filesystem::path& output = {});
+  // Says how the render ended; a failure carries POV-Ray's own error lines.
+  Status renderEnded(const RenderJob& job, RenderOutcome outcome, const std::string& povErrors);
+
   // --- Undo and redo ------------------------------------------------------------------------
   // A front end calls recordUndoStep after each action: what it changed of the design becomes a
   // step (typing on in one box adds to its step). Drawing, exports and file writes change no
@@ -509,6 +524,7 @@ class Studio {
   uint64_t broughtUp_ = 0;  // the last BroughtUp handed out
 
   std::filesystem::path projectPath_;
+  std::filesystem::path lastScene_;  // the scene the last walk wrote
   std::string projectSaved_;     // the project's text as last saved, opened or started
   uint64_t seed_;
   std::string inputImagePath_;   // the input image last loaded

@@ -20,8 +20,12 @@ class StudioWalkHost final : public WalkHost {
   void OpenWalkFiles() override { Say(files_.Open(s_.state, s_.walkPaths())); }
   void CloseWalkFiles() override {
     std::vector<WrittenFile> written;
+    const bool pov = files_.Scene() == SceneKind::Pov;
     Say(files_.Close(written));
-    for (const WrittenFile& w : written) s_.noteWritten(w.path, w.what);
+    for (const WrittenFile& w : written) {
+      s_.noteWritten(w.path, w.what);
+      if (pov && w.path == s_.walkPaths().pov) s_.lastScene_ = w.path;
+    }
   }
   void SaveSubSystemEnded() override {
     if (!s_.grammar.Check3) return;
@@ -81,6 +85,7 @@ Status Studio::walkOn(std::string& text, PendingRun pending) {
   settleWait();
   walkText_ = &text;
   walkMesh_.Clear();
+  lastScene_.clear();
   pending_ = std::move(pending);
   walkFailure_.clear();
   return afterWalk(walkStep([&](WalkContext& c) { return InterpretSystem(text, c); }));

@@ -400,6 +400,25 @@ TEST(BatchFlags, EveryFlagDoesWhatItSaysAndNothingBeside) {
          EXPECT_EQ(s.display.TextCx, "387");
          EXPECT_EQ(s.view.CenterX, 387);  // drawn again there
        }},
+      // The render through the real povray, kept small (when povray is missing it is refused).
+      {"--render", {"--object-a", "1", "--render", file("r.png"), "--render-size", "32x24", "--render-quality", "0"},
+       [&](S s) {
+         EXPECT_TRUE(s.state.ExportPov);  // the walk wrote the scene the render draws
+         EXPECT_TRUE(exists(root / "Objects" / "default.POV.pov"));
+         EXPECT_TRUE(StartsWith(ReadFile(file("r.png")), "\x89PNG"));
+       }},
+      {"--render-size", {"--render-size", "48x20"},
+       [](S s) {
+         EXPECT_EQ(s.renderRequest.width, 48);
+         EXPECT_EQ(s.renderRequest.height, 20);
+         EXPECT_EQ(s.renderRequest.quality, 9);
+         EXPECT_FALSE(s.state.ExportPov);  // only --render ticks the scene
+       }},
+      {"--render-quality", {"--render-quality", "3"},
+       [](S s) {
+         EXPECT_EQ(s.renderRequest.quality, 3);
+         EXPECT_EQ(s.renderRequest.width, 640);
+       }},
       {"--canvas", {"--canvas", file("c.PNG")},
        [&](S) { EXPECT_TRUE(StartsWith(ReadFile(file("c.PNG")), "\x89PNG")); }},
       {"--help", {"--help"}, {},

@@ -129,6 +129,7 @@ TEST_F(SweepPlanTest, BadPlansAreRefusedWithTheLineAndNothingIsWritten) {
       {"project nowhere.vlt\n", "1: no project file " + (dir / "nowhere.vlt").string()},
       {"vary project tree.cad\nproject tree.cad\n", "2: the project is an axis already (line 1)"},
       {"set --save-project v.vlt\n", "1: --save-project is not for a plan: each variant saves its own project"},
+      {"set --render r.png\n", "1: --render is not for a plan: every variant would render into the same file"},
       {"vary --angle 170..200 step 10\n", "1: bad value for --angle: \"190\" (expected a whole number from 0 to 180)"},
       {"vary --iterations 3 3\n", "1: the value 3 comes twice"},
       {"vary --seed 1 2\nvary --seed 3\n", "2: --seed is an axis already (line 1)"},
