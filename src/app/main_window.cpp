@@ -94,7 +94,7 @@ std::vector<ChildEntry> StartUpWindows() {
       {"FExpand2", "Context sensitive rule", {330, 45, 6360, 10065}, true, false, true, true, "the context rule editor",
        [](Studio& s) { return &s.contextEditor; }},
       // Created the first time it is used; its button moves it to top 100.
-      {"FGrOptions2", "System and Grammar Options", {100, 45, 8415, 10290}, true, false, true, true, "the options window",
+      {"FGrOptions2", "System and Grammar Options", {100, 45, 9015, 10290}, true, false, true, true, "the options window",
        [](Studio& s) { return &s.options; }},
       {"FLoad", "Load Image", {2295, 1050, 4545, 6105}, false, true, true, true, "loads an input image",
        [](Studio& s) { return &s.loadImage; }},

@@ -15,6 +15,7 @@ void Studio::ensureOptionsCreated() {
 
 void Studio::openOptions() {
   ensureOptionsCreated();
+  options.SeedText = std::to_string(seed_);
   options.Top = 100;
   bringUp(options);
 }
@@ -120,6 +121,10 @@ Status Studio::submitOptions() {
   // The objects of p and g are 16-bit numbers: refuse the whole submit when one is not.
   for (char symbol : {'p', 'g'}) {
     if (!ObjectKindIn(symbol == 'g' ? options.Text1 : options.Text3)) return takeObjectKind(symbol);
+  }
+  // The seed typed below the options: a press after it repeats veltrin-batch --seed.
+  if (!options.SeedText.empty() && options.SeedText != std::to_string(seed_)) {
+    if (Status seeded = setSeed(options.SeedText); !seeded.ok()) return seeded;
   }
   options.Visible = false;
   state.FixedAngle = LeadingNumber(options.AFixV);

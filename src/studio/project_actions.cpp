@@ -114,6 +114,7 @@ void Studio::putProject(ProjectParts parts, bool keepString) {
     seed_ = parts.seed;
     random.Reseed(seed_);
   }
+  options.SeedText = std::to_string(seed_);
 }
 
 ProjectFieldTexts Studio::undoFields() const {
@@ -177,6 +178,7 @@ Status Studio::setSeed(const std::string& text) {
   }
   seed_ = n;
   random.Reseed(seed_);
+  options.SeedText = std::to_string(seed_);
   return {};
 }
 
@@ -184,6 +186,7 @@ void Studio::newSeed() {
   std::random_device entropy;
   seed_ = (uint64_t{entropy()} << 32 | entropy()) & ((uint64_t{1} << 62) - 1);
   random.Reseed(seed_);
+  options.SeedText = std::to_string(seed_);
 }
 
 }  // namespace veltrin

@@ -194,6 +194,9 @@ struct OptionsWindow : WindowState {
   std::string SmallSizeText = "0";
   std::string Text2, Text6, Text7, Text8, Text9;  // star rules of a, b, p/g, A, B
   std::string hText, hAText, hBText;              // replacements of h
+  // Beyond the original window, below its controls: the random source's seed, as typed (taken
+  // by "Submit and close"), and "New seed".
+  std::string SeedText;
   bool operator==(const OptionsWindow&) const = default;
 };
 

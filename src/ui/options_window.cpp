@@ -118,6 +118,13 @@ Palette* MakeOptionsWindow(double dpi, Actor act) {
   p->AddLine("Line6", {7800, 120, 15, 10000}, QColor(128, 128, 128));
   p->AddButton("Command1", "Submit and close", {7920, 4440, 375, 1815}, "stores the options and closes",
                [](Studio& s) { (void)s.submitOptions(); });
+  // Beyond the original window, below its controls: the random source's seed.
+  p->AddLine("LineSeed", {8400, 120, 15, 10000}, QColor(128, 128, 128));
+  p->AddCaption("LabelSeed", "Random seed", {8520, 240, 300, 1200});
+  Field(p, "SeedText", {8520, 1440, 300, 2880}, "the random source's seed, taken by Submit and close",
+        &OptionsWindow::SeedText);
+  p->AddButton("NewSeed", "New seed", {8490, 4440, 375, 1815}, "a new seed from the system's entropy",
+               [](Studio& s) { s.newSeed(); });
   return p;
 }
 

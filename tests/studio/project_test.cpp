@@ -231,6 +231,19 @@ TEST(Project, TheSameSeedGivesTheSameStochasticDesignInStudioAndBatch) {
   ASSERT_TRUE(s.pressStochastic().ok());
   ASSERT_TRUE(s.exportCanvas(f.dir / "studio.png").ok());
 
+  // The seed typed below the options, as the studio window takes it.
+  s.openOptions();
+  EXPECT_EQ(s.options.SeedText, "7");
+  s.options.SeedText = "12x";
+  EXPECT_FALSE(s.submitOptions().ok());
+  EXPECT_TRUE(s.options.Visible);  // refused whole: the window stays for a better seed
+  s.newSeed();
+  EXPECT_NE(s.seed(), 7u);
+  EXPECT_EQ(s.options.SeedText, std::to_string(s.seed()));
+  s.options.SeedText = "7";
+  ASSERT_TRUE(s.submitOptions().ok());
+  EXPECT_EQ(s.seed(), 7u);
+
   test::ScratchDir other;
   const test::BatchRun run = test::RunBatchInProcess(
       {"--home", (other / "home").string(), "--grammar", (kGrammars / "stochastic-bush.cad").string(), "--mode",
