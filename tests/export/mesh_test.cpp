@@ -296,6 +296,16 @@ TEST(MeshSolidsTest, TheStudiosStoreKeepsPastTheFileLimitAndSaysWhatFits) {
   EXPECT_EQ(mesh.Refused(), 0u);
   EXPECT_TRUE(mesh.PastLimit());
   EXPECT_EQ(mesh.WithinLimit(), fit + 1);
+
+  // Exactly at the limit: 78,642 spheres and 32 boxes fill it to the triangle; one box more is past it.
+  MeshSolids full;
+  for (size_t k = 0; k + 1 < fit; ++k) full.AddSphere(SolidPart::Sphere, {1, 2, 3}, {double(k), 0, 0}, 1);
+  for (int k = 0; k < 32; ++k) full.AddBox(SolidPart::Cube, {1, 2, 3}, AxisAlignedBox({0, double(k), 0}, 1));
+  EXPECT_EQ(full.Triangles(), MeshSolids::kDefaultLimit);
+  EXPECT_FALSE(full.PastLimit());
+  full.AddBox(SolidPart::Cube, {1, 2, 3}, AxisAlignedBox({0, 99, 0}, 1));
+  EXPECT_TRUE(full.PastLimit());
+  EXPECT_EQ(full.WithinLimit(), fit - 1 + 32);
 }
 
 // The mesh is what the walk drew: random turns are not drawn again for it.

@@ -47,6 +47,7 @@ TEST(Generations, PassKIsTheCanvasOfAPressOfKIterationsAndNothingElseChanges) {
     const Raster last = s.surface.Visible();
     const size_t written = s.filesWritten.size();
     const std::string stl = test::ReadFile(s.home.Root() / "PruebaSTL.STL");
+    RandomSource randomBefore = s.random;
     EXPECT_EQ(s.generations.Passes, 3);
 
     for (int k = 0; k <= 3; ++k) {
@@ -62,10 +63,13 @@ TEST(Generations, PassKIsTheCanvasOfAPressOfKIterationsAndNothingElseChanges) {
       EXPECT_TRUE(s.surface.Visible() == fresh.studio.surface.Visible());
     }
     EXPECT_TRUE(s.surface.Visible() == last);  // pass 3 is the press itself
+    ASSERT_TRUE(s.showGeneration(1).ok());      // and a pass short of it leaves the random source too
     EXPECT_EQ(WriteProjectText(s.takeProject()), project);
     EXPECT_EQ(s.LastExpandedString(), string);
     EXPECT_EQ(s.filesWritten.size(), written);
     EXPECT_EQ(test::ReadFile(s.home.Root() / "PruebaSTL.STL"), stl);
+    RandomSource randomAfter = s.random;  // the next press draws what it would have drawn
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(randomAfter.Next(), randomBefore.Next());
     // The next press is the one it would have been.
     s.pressClear();
     ASSERT_TRUE(s.pressCurrentMode().ok());

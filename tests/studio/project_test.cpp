@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/test_support.h"
@@ -250,6 +251,20 @@ TEST(Project, TheSameSeedGivesTheSameStochasticDesignInStudioAndBatch) {
        "stochastic", "--iterations", "5", "--seed", "7", "--canvas", (other / "batch.png").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(f.dir / "studio.png"), ReadFile(other / "batch.png"));
+}
+
+TEST(Project, TheRecentListKeepsTheLastTenOnceEachNewestFirst) {
+  std::vector<std::string> list;
+  for (size_t k = 0; k < 12; ++k) {
+    list = RememberRecent(list, "p" + std::to_string(k));
+    ASSERT_EQ(list.size(), std::min<size_t>(k + 1, 10));
+  }
+  EXPECT_EQ(list.front(), "p11");
+  EXPECT_EQ(list.back(), "p2");
+  list = RememberRecent(list, "p5");
+  EXPECT_EQ(list.size(), 10u);
+  EXPECT_EQ(list[0], "p5");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "p5"), 1);
 }
 
 }  // namespace

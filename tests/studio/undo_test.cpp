@@ -90,6 +90,15 @@ TEST_F(Undo, EachKindOfChangeIsOneStepUndoneAndRedoneExactly) {
   EXPECT_FALSE(s.canRedo());
 }
 
+// Only typing merges: a tick clicked on and off again is two steps, not one that changes nothing.
+TEST_F(Undo, ATickClickedTwiceIsTwoSteps) {
+  Act([](Studio& st) { st.options.CheckARGB = true; });
+  Act([](Studio& st) { st.options.CheckARGB = false; });
+  EXPECT_EQ(s.undoHistory().Steps(), 2u);
+  ASSERT_TRUE(s.undo().ok());
+  EXPECT_TRUE(s.options.CheckARGB);
+}
+
 TEST_F(Undo, DrawingIsNotUndoneAndTheStringStays) {
   Act([](Studio& st) {
     st.grammar.TextAxioma = "aFa";
@@ -130,14 +139,20 @@ TEST_F(Undo, AutoRedrawIsAskedForByWhatAPressDrawsAndDrawsTheDesignWhole) {
   Act([](Studio& st) { st.setAngleBar(35); });
   EXPECT_TRUE(s.redrawWanted());
 
-  // A larger design: without Auto redraw the press keeps TO at 1 and draws one object ...
+  // A design grown by a pass: without Auto redraw the press keeps TO at the last count (2) and
+  // draws objects 0 to 2 of 4 ...
   Act([](Studio& st) {
-    st.grammar.TextAxioma = "aaaa";
+    st.grammar.TextA[0] = "aa";
+    st.grammar.TextA[1] = "aa";
     ASSERT_TRUE(st.launchSystem().ok());
+    st.setIterationsBar(1);
   });
-  s.display.Text4 = "1";
   Act([](Studio& st) { ASSERT_TRUE(st.pressDeterministic().ok()); });
-  EXPECT_EQ(s.drawnSolids().Count(), 2u);  // FROM 0 to TO 1
+  EXPECT_EQ(s.display.Text4, "2");
+  Act([](Studio& st) { st.setIterationsBar(2); });
+  Studio without = s;  // the same studio, pressing as before
+  ASSERT_TRUE(without.pressDeterministic().ok());
+  EXPECT_EQ(without.drawnSolids().Count(), 3u);
   // ... the redraw draws all four, and a TO the user typed is kept.
   Act([](Studio& st) { ASSERT_TRUE(st.autoRedraw().ok()); });
   EXPECT_EQ(s.drawnSolids().Count(), 4u);

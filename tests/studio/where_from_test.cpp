@@ -146,6 +146,7 @@ TEST_F(WhereFrom, ACtrlClickOnTheCanvasPicksTheNearestObjectAndListsItsChain) {
   EXPECT_EQ(s.canvasMark()->x, at[3].x);
 
   const std::vector<std::string> before = s.whereFrom.Lines;
+  EXPECT_FALSE(s.pickOnCanvas(at[3].x + 7, at[3].y).ok());  // 7 pixels: beyond the reach of a click
   EXPECT_FALSE(s.pickOnCanvas(at[0].x + 500, at[0].y + 300).ok());
   EXPECT_NE(s.messages.LastLine().find("No drawn object lies within 6 pixels of that point."), std::string::npos);
   EXPECT_EQ(s.whereFrom.Lines, before);
