@@ -427,6 +427,10 @@ void MainWindow::BuildMenus() {
 MainWindow::~MainWindow() {
   studio_.watcher = nullptr;
   delete render_;  // a render under way ends with the studio
+  // The child windows go after this part of the frame: their activations on the way out must
+  // not reach it.
+  disconnect(area_, nullptr, this, nullptr);
+  redrawTimer_.stop();
 }
 
 void MainWindow::BuildRenderItem() {
