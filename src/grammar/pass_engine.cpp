@@ -9,6 +9,24 @@
 
 namespace veltrin::pass {
 
+std::array<size_t, 256> ByteHistogram(std::string_view text) {
+  // Four tables side by side, so that runs of one symbol do not wait on one counter.
+  std::array<std::array<size_t, 256>, 4> h{};
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t p = 0;
+  for (; p + 4 <= n; p += 4) {
+    ++h[0][s[p]];
+    ++h[1][s[p + 1]];
+    ++h[2][s[p + 2]];
+    ++h[3][s[p + 3]];
+  }
+  for (; p < n; ++p) ++h[0][s[p]];
+  std::array<size_t, 256> out{};
+  for (size_t c = 0; c < 256; ++c) out[c] = h[0][c] + h[1][c] + h[2][c] + h[3][c];
+  return out;
+}
+
 bool IsFunctionSymbol(unsigned char c) {
   return c == 'M' || c == 'R' || c == 'S' || c == 'W';
 }
@@ -243,21 +261,13 @@ class Writer {
 // Plans a pass in which no symbol needs a choice: a histogram of the bytes and the symbols
 // standing before "=" give the exact length.
 bool PlanFromHistogram(const std::string& in, const Table& t, Outcome& o) {
-  std::array<std::array<size_t, 256>, 4> h{};
+  const std::array<size_t, 256> counts = ByteHistogram(in);
   const auto* s = reinterpret_cast<const unsigned char*>(in.data());
   const size_t n = in.size();
-  size_t p = 0;
-  for (; p + 4 <= n; p += 4) {
-    ++h[0][s[p]];
-    ++h[1][s[p + 1]];
-    ++h[2][s[p + 2]];
-    ++h[3][s[p + 3]];
-  }
-  for (; p < n; ++p) ++h[0][s[p]];
   size_t length = 0;
   bool hasFunction = false;
   for (size_t c = 0; c < 256; ++c) {
-    size_t count = h[0][c] + h[1][c] + h[2][c] + h[3][c];
+    const size_t count = counts[c];
     if (count == 0) continue;
     if (t.special[c]) return false;
     length += count * t.simple[c][0].length;

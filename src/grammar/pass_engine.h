@@ -18,6 +18,9 @@
 
 namespace veltrin::pass {
 
+// How many times each byte value stands in text.
+std::array<size_t, 256> ByteHistogram(std::string_view text);
+
 enum class Op : uint8_t {
   Copy,          // the symbol itself
   Drop,          // nothing

@@ -77,23 +77,6 @@ class KeptStrings {
   size_t bytes_ = 0;
 };
 
-std::array<size_t, 256> Histogram(const std::string& text) {
-  std::array<std::array<size_t, 256>, 4> h{};
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t p = 0;
-  for (; p + 4 <= n; p += 4) {
-    ++h[0][s[p]];
-    ++h[1][s[p + 1]];
-    ++h[2][s[p + 2]];
-    ++h[3][s[p + 3]];
-  }
-  for (; p < n; ++p) ++h[0][s[p]];
-  std::array<size_t, 256> out{};
-  for (size_t c = 0; c < 256; ++c) out[c] = h[0][c] + h[1][c] + h[2][c] + h[3][c];
-  return out;
-}
-
 // The answers at i applied to text.
 std::string WithAnswers(const std::string& original, const std::vector<PressRecord::Answer>& answers) {
   std::string text = original;
@@ -178,7 +161,7 @@ class Replay {
     std::string owned = press_.Axiom, next;
     const std::string* current = &owned;
     size_t source = 0;
-    std::array<size_t, 256> present = Histogram(owned);
+    std::array<size_t, 256> present = pass::ByteHistogram(owned);
     for (size_t i = 0; i < stages_.size(); ++i) {
       if (Stop(i)) return false;
       StageStart& st = starts_[i];
@@ -207,7 +190,7 @@ class Replay {
         owned.swap(next);
         current = &owned;
       }
-      present = Histogram(*current);
+      present = pass::ByteHistogram(*current);
     }
     if (current == &final_) return true;
     if (!noAnswers) {

@@ -45,15 +45,7 @@ View3DArea::View3DArea(const Studio& studio, Actor act, QWidget* parent)
   setAccessibleDescription("the drawn objects in 3D: drag to orbit, wheel to zoom, click to pick");
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(160, 120);
-  QSurfaceFormat f = format();
-  if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
-    f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-  } else {
-    f.setVersion(3, 0);
-  }
-  f.setDepthBufferSize(24);
-  setFormat(f);
+  setFormat(ViewSurfaceFormat());
 }
 
 View3DArea::~View3DArea() {

@@ -33,18 +33,6 @@ void EnsureGuiApplication() {
   (void)app;
 }
 
-QSurfaceFormat ViewFormat() {
-  QSurfaceFormat f;
-  if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
-    f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-  } else {
-    f.setVersion(3, 0);
-  }
-  f.setDepthBufferSize(24);
-  return f;
-}
-
 struct Offscreen {
   QOpenGLContext context;
   QOffscreenSurface surface;
@@ -55,7 +43,7 @@ Offscreen& Shared() {
   // Kept for the program's life: a context must not outlive the application, which ends first.
   static Offscreen* o = [] {
     auto* made = new Offscreen;
-    made->context.setFormat(ViewFormat());
+    made->context.setFormat(ViewSurfaceFormat());
     if (!made->context.create()) {
       made->problem = "there is no OpenGL 3.3 or ES 3.0 context to draw with (no display, or no OpenGL driver)";
       return made;

@@ -129,6 +129,22 @@ void main() {
 // The twelve edges of a box, for corners in the order MeshSolids keeps them.
 const int kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
 
+}  // namespace
+
+QSurfaceFormat ViewSurfaceFormat() {
+  QSurfaceFormat f;
+  if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+  } else {
+    f.setVersion(3, 0);
+  }
+  f.setDepthBufferSize(24);
+  return f;
+}
+
+namespace {
+
 std::string IntArray(const char* name, const int* values, size_t n) {
   std::string s = "const int " + std::string(name) + "[" + std::to_string(n) + "] = int[" + std::to_string(n) + "](";
   for (size_t k = 0; k < n; ++k) s += (k ? ", " : "") + std::to_string(values[k]);

@@ -5,12 +5,16 @@
 // eye, on a background colour. Used by the studio's 3D view window and for its pictures.
 
 #include <QOpenGLExtraFunctions>
+#include <QSurfaceFormat>
 #include <string>
 
 #include "export/mesh_solids.h"
 #include "render/camera3d.h"
 
 namespace veltrin {
+
+// The context the view draws with: OpenGL 3.3 core, or OpenGL ES 3.0, with a depth buffer.
+QSurfaceFormat ViewSurfaceFormat();
 
 class ViewRenderer : protected QOpenGLExtraFunctions {
  public:

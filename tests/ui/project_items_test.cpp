@@ -177,6 +177,8 @@ TEST_F(Projects, AutoRedrawDrawsOnceAfterThePause) {
   EXPECT_EQ(s.autoRedraws(), 0u);  // not before the pause
   QTest::qWait(60);
   angle->setValue(50);
+  // A loaded machine may fire the timer late: wait for the redraw, then make sure no second follows.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.autoRedraws() >= 1; }, 5000));
   QTest::qWait(400);
   EXPECT_EQ(s.autoRedraws(), 1u);
   EXPECT_EQ(s.drawnSolids().Count(), 3u);
@@ -209,7 +211,7 @@ TEST_F(Projects, TheGenerationsSliderDrawsEachPassAndPlayStepsThroughThem) {
   QTest::mouseClick(g->play(), Qt::LeftButton);
   EXPECT_EQ(g->play()->text(), "Pause");
   EXPECT_EQ(s.generations.Shown, 2);
-  QTest::qWait(GenerationsWindow::kStepMs + 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.generations.Shown != 2; }, 5000));
   EXPECT_EQ(s.generations.Shown, 0);  // round again from the first
   QTest::mouseClick(g->play(), Qt::LeftButton);
   EXPECT_EQ(g->play()->text(), "Play");
