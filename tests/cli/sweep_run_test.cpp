@@ -328,6 +328,8 @@ TEST(SweepRun, TheRemotePathCarriesInputsThereAndPicturesBack) {
   const fs::path remote = dir / "remote";
   fs::create_directory(remote);
   // A stand-in for ssh: drops its options and the host, runs the command in the "remote" folder.
+  // Like a login there, it sets SHELL: parallel's wrapper runs the job with the remote $SHELL,
+  // and a test run (CI's among them) may have none.
   const fs::path ssh = dir / "stand-in-ssh";
   WriteFile(ssh,
             "#!/bin/sh\n"
@@ -338,6 +340,7 @@ TEST(SweepRun, TheRemotePathCarriesInputsThereAndPicturesBack) {
             "echo \"$*\" >> '" +
                 (dir / "ssh.log").string() +
                 "'\n"
+                "export SHELL=/bin/sh\n"
                 "cd '" +
                 remote.string() +
                 "' || exit 255\n"
