@@ -32,6 +32,8 @@ class ProgressGate {
   // True once the observer has asked to stop.
   bool Cancelled(uint64_t done) { return done >= next_ && Ask(done); }
   bool WasCancelled() const { return cancelled_; }
+  // The first count at which Cancelled asks the observer again: counts below it never ask.
+  uint64_t NextAsk() const { return next_; }
 
  private:
   static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();

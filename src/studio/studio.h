@@ -143,6 +143,9 @@ class Studio {
   // studio always does; veltrin-batch --no-walk-stl leaves the file out, as it can grow to
   // gigabytes: its sink is then not attached and the file not opened.
   bool writeWalkStl = true;
+  // Walks symbol by symbol, without skipping blocks of symbols that draw nothing: the plain walk
+  // the tests compare the fast one with.
+  bool plainWalk = false;
   // The solids the last finished walk kept.
   const MeshSolids& drawnMesh() const { return drawnMesh_; }
   void redrawOn();           // "Redraw On"

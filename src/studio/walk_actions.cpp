@@ -76,7 +76,7 @@ WalkEnd Studio::walkStep(Step step) {
   } else if (state.ExportMaxScript) {
     sinks.Add(max);
   }
-  const WalkSettings settings{LeadingNumber(display.TextCx), LeadingNumber(display.TextcY), static_cast<double>(controls.HSAngle.Value)};
+  const WalkSettings settings{LeadingNumber(display.TextCx), LeadingNumber(display.TextcY), static_cast<double>(controls.HSAngle.Value), plainWalk};
   WalkContext context{state, turtle, cells, info, messages, random, sinks, host, view, settings, symbolLimit_, watcher};
   return step(context);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "common/number_text.h"
@@ -37,6 +38,21 @@ struct BranchFrame {
 
 constexpr std::array<double, 8> kRandomFactors = {1, -1, 0.75, -0.75, 0.5, -0.5, 0.25, -0.25};
 
+// What a symbol does to a walk that has changed nothing since its start: [ and ] open and close
+// branches that all save the same frame; the turn symbols, with no stage open, store turns of
+// zero where zeros are; every other byte the walk ignores. The rest move, turn, draw, change a
+// size or a stage, draw a random number or end the walk.
+constexpr unsigned char kOpens = 1, kCloses = 2, kActs = 4;
+constexpr std::array<unsigned char, 256> kSymbolClass = [] {
+  std::array<unsigned char, 256> table{};
+  table['['] = kOpens;
+  table[']'] = kCloses;
+  for (const char* c = "abcdepgFfXYZ$PTD@O:|#ABi"; *c; ++c) table[static_cast<unsigned char>(*c)] = kActs;
+  return table;
+}();
+// The run of symbols counted at once.
+constexpr size_t kBlock = 64;
+
 class Walker {
  public:
   explicit Walker(WalkContext& c) : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), branches_(kMainBranches) {}
@@ -47,9 +63,30 @@ class Walker {
     const size_t n = text.size();
     ProgressGate gate(c_.progress);
     gate.Phase("Walking", n);
+    // Until the first symbol that acts, only the brackets matter: they are counted in blocks.
+    // Automatic sizes and angles change at every [, so they walk symbol by symbol.
+    bool untouched = !c_.settings.plain && !s_.AutoSize && !s_.AutoAngle;
+    size_t plainUntil = 0;  // a block that could not be counted at once is walked plainly
     for (size_t i = 1; i <= n; ++i) {
       if (gate.Cancelled(i)) return {WalkEnd::Kind::Cancelled, {}, i};
       const char c = text[i - 1];
+      if (untouched) {
+        if (i > plainUntil) {
+          // No block passes the position where the progress observer is asked next.
+          const uint64_t ask = gate.NextAsk();
+          const size_t skipped = CountBlocks(text, i, ask == 0 ? 0 : std::min<uint64_t>(n, ask - 1));
+          if (skipped > 0) {
+            i += skipped - 1;
+            continue;
+          }
+          // The plain walk restores frames at ]: the branches the blocks opened get theirs.
+          plainUntil = i + kBlock - 1;
+          branches_.FillFrom(framed_, SavedFrame());
+          framed_ = std::max(framed_, branches_.Depth());
+        }
+        // Every branch open has its frame by now; the walk goes on symbol by symbol.
+        if (kSymbolClass[static_cast<unsigned char>(c)] & kActs) untouched = false;
+      }
       switch (c) {
         case 'a':
         case 'b':
@@ -175,6 +212,7 @@ class Walker {
     f_.firstStageStep = true;
     s_.ObjectCounter = 0;
     branches_.Clear();
+    framed_ = 0;
     pastRange_ = 0;
     subSizeA_ = s_.Slot(SlotId::A).SubSize;
     subSizeB_ = s_.Slot(SlotId::B).SubSize;
@@ -346,18 +384,43 @@ class Walker {
 
   void AutoSizeChange() { ChangeSize(s_.Size + s_.Size / 100 * 25 * s_.AutoSizeDirection); }
 
+  BranchFrame SavedFrame() const { return {f_.Pose(), turns_, f_.stageCount, f_.firstStageStep, s_.Angle, s_.Size}; }
+
+  // Counts the brackets of whole blocks from position i while no block holds a symbol that acts
+  // or takes the branch stack past its limits, and ends no later than position last. The
+  // branches they open get their frame only when the walk goes plain again.
+  // Returns how many symbols were counted.
+  size_t CountBlocks(const std::string& text, size_t i, size_t last) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    size_t done = 0;
+    while (i + done + kBlock - 1 <= last) {
+      const unsigned char* p = s + i - 1 + done;
+      // The depth through the block, relative to its start, and its lowest and highest points.
+      int depth = 0, lowest = 0, highest = 0;
+      unsigned opens = 0, acts = 0;
+      for (size_t k = 0; k < kBlock; ++k) {
+        const unsigned kind = kSymbolClass[p[k]];
+        opens += kind & kOpens;
+        depth += static_cast<int>(kind & kOpens) - static_cast<int>((kind & kCloses) >> 1);
+        lowest = std::min(lowest, depth);
+        highest = std::max(highest, depth);
+        acts |= kind;
+      }
+      if ((acts & kActs) || !branches_.Fits(lowest, highest)) break;
+      branches_.Shift(depth);
+      m_.branchCount += opens;
+      done += kBlock;
+    }
+    return done;
+  }
+
   void OpenBranch() {
     BranchFrame* saved = branches_.Open();
     if (!saved) {
       Note(saidBranches_, " More than 151 branches open: the [ beyond them and their ] are ignored.");
       return;
     }
-    saved->pose = f_.Pose();
-    saved->turns = turns_;
-    saved->stageCount = f_.stageCount;
-    saved->firstStageStep = f_.firstStageStep;
-    saved->angle = s_.Angle;
-    saved->size = s_.Size;
+    *saved = SavedFrame();
     m_.branchCount += 1;
     if (s_.AutoSize) AutoSizeChange();
     if (s_.AutoAngle) {
@@ -456,6 +519,9 @@ class Walker {
   TurtleFrame& f_;
   StageTurns turns_;
   BranchStack<BranchFrame> branches_;
+  // Until the first symbol acts every frame saved is the same: the stack's first framed_
+  // entries hold it.
+  size_t framed_ = 0;
   double pastRange_ = 0;  // objects numbered beyond TO
   double subSizeA_ = 0, subSizeB_ = 0;
   double subCorrection_ = 0;

@@ -44,6 +44,7 @@ class WalkHost {
 struct WalkSettings {
   double centreX = 0, centreY = 0;  // the canvas centre a walk from the start draws around
   double restingAngle = 30;         // the angle the design keeps once a walk ends
+  bool plain = false;               // symbol by symbol, without the block fast path
 };
 
 struct WalkContext {

@@ -47,6 +47,21 @@ class BranchStack {
     ignoredOpen_ = 0;
   }
 
+  // Whether a run of brackets that takes the depth down by lowest and up by highest at its
+  // extremes can be counted without their frames: every [ fits and every ] finds a branch open.
+  bool Fits(int lowest, int highest) const {
+    const auto depth = static_cast<std::ptrdiff_t>(depth_);
+    return ignoredOpen_ == 0 && depth + lowest >= 0 && depth + highest <= static_cast<std::ptrdiff_t>(entries_.size());
+  }
+  // Applies such a run, which changes the depth by change; the frames of the branches it opens
+  // are filled in later with FillFrom.
+  void Shift(int change) { depth_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(depth_) + change); }
+  // Gives every open branch from the k-th on the frame saved.
+  void FillFrom(size_t k, const Saved& saved) {
+    for (; k < depth_; ++k) entries_[k] = saved;
+  }
+  size_t Depth() const { return depth_; }
+
  private:
   std::vector<Saved> entries_;
   size_t depth_ = 0;

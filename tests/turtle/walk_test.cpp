@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <tuple>
 
 #include "common/number_text.h"
@@ -247,6 +249,143 @@ TEST_F(Walk, HugeSizesNeverPutInfinityIntoTheFrame) {
   const TurtleFrame& fr = s.turtle.frame;
   for (const Vec3& c : fr.box) EXPECT_TRUE(IsFinite(c));
   EXPECT_TRUE(IsFinite(fr.position) && IsFinite(fr.tipX) && IsFinite(fr.axisZ.tip));
+}
+
+
+// The walk counts the brackets of blocks of symbols that act on nothing, until the first symbol
+// that does; a studio that walks symbol by symbol must see exactly the same walk.
+struct FastAndPlainWalks : ::testing::Test {
+  test::StudioFixture fast, plain;
+
+  FastAndPlainWalks() {
+    plain.studio.plainWalk = true;
+    for (Studio* s : {&fast.studio, &plain.studio}) {
+      s->grammar.TextAxioma = "a";
+      EXPECT_TRUE(s->launchSystem().ok());
+    }
+  }
+
+  void ExpectTheSame(const std::string& text) {
+    const Status a = fast.studio.walk(text);
+    const Status b = plain.studio.walk(text);
+    EXPECT_EQ(a.ok(), b.ok());
+    const Studio& f = fast.studio;
+    const Studio& p = plain.studio;
+    EXPECT_EQ(f.messages.Lines(), p.messages.Lines());
+    EXPECT_EQ(f.info.Lines(), p.info.Lines());
+    ASSERT_EQ(f.state.ObjectCounter, p.state.ObjectCounter);
+    for (size_t i = 0; i < RecordedCells(f.state); ++i) {
+      EXPECT_EQ(f.cells[i].x, p.cells[i].x) << "object " << i;
+      EXPECT_EQ(f.cells[i].y, p.cells[i].y) << "object " << i;
+      EXPECT_EQ(f.cells[i].z, p.cells[i].z) << "object " << i;
+    }
+    EXPECT_EQ(test::ReadFile(f.home.Root() / "PruebaSTL.STL"), test::ReadFile(p.home.Root() / "PruebaSTL.STL"));
+    EXPECT_EQ(f.turtle.frame.position.x, p.turtle.frame.position.x);
+    EXPECT_EQ(f.turtle.frame.tipY.y, p.turtle.frame.tipY.y);
+    EXPECT_EQ(f.state.Size, p.state.Size);
+    // The same random numbers were drawn.
+    EXPECT_EQ(f.turtle.randomFactor, p.turtle.randomFactor);
+    EXPECT_EQ(fast.studio.random.Next(), plain.studio.random.Next());
+  }
+};
+
+// Random designs: long runs of symbols that act on nothing (letters the walk ignores, turns with
+// no stage open, any other byte), brackets that go past 151 and below none, and symbols that
+// act, alone or in branches, anywhere.
+TEST_F(FastAndPlainWalks, RandomDesignsWalkAlike) {
+  std::mt19937 gen(20261213);
+  const std::string acting = "abcdepgFfXYZ$PTD@O:|#AB";
+  const std::string quiet = "w+-!/\\<>xyzhW ";
+  auto pick = [&](const std::string& from) { return from[gen() % from.size()]; };
+  auto anyQuietByte = [&] {
+    for (;;) {
+      const char c = static_cast<char>(gen() % 256);
+      if (acting.find(c) == std::string::npos && c != 'i' && c != '[' && c != ']') return c;
+    }
+  };
+  for (int design = 0; design < 300; ++design) {
+    std::string text;
+    const int pieces = 1 + static_cast<int>(gen() % 14);
+    for (int piece = 0; piece < pieces; ++piece) {
+      const size_t length = 1 + gen() % 200;
+      switch (gen() % 7) {
+        case 0:
+          for (size_t k = 0; k < length; ++k) text += gen() % 8 ? pick(quiet) : anyQuietByte();
+          break;
+        case 1:
+          text.append(length, '[');
+          break;
+        case 2:
+          text.append(length, ']');
+          break;
+        case 3:
+        case 4:
+          for (size_t k = 0; k < 2 * length; ++k) text += pick("[[]]ww+");
+          break;
+        case 5:
+          text += pick(acting);
+          break;
+        default:
+          text += gen() % 2 ? "[+a]" : "[-P+a]";
+          break;
+      }
+    }
+    SCOPED_TRACE("design " + std::to_string(design) + ": " + text);
+    ExpectTheSame(text);
+    if (HasFailure()) return;
+  }
+}
+
+// The 152nd [ at every place in a block, with the branches then closed past the first ]; and a
+// ] with none open at every place, before and after the first object.
+TEST_F(FastAndPlainWalks, TheBranchLimitFallsAnywhereInABlock) {
+  for (size_t k = 0; k < 64; ++k) {
+    const std::string lead(k, 'w');
+    for (const std::string& text : {lead + std::string(155, '[') + "w]a" + std::string(160, ']') + "a[a",
+                                    lead + std::string(152, '[') + "+]" + std::string(100, 'w') + "[[ww]a",
+                                    lead + "]" + std::string(70, '[') + "a" + std::string(71, ']') + "a",
+                                    "[[" + lead + "]]]" + std::string(64, 'w') + "a]a"}) {
+      SCOPED_TRACE(text);
+      ExpectTheSame(text);
+    }
+  }
+}
+
+// Every byte in the middle of a block that could otherwise be counted at once.
+TEST_F(FastAndPlainWalks, EveryByteInABlockWalksAlike) {
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == 'i') continue;  // the walk waits there; its own tests follow it
+    const std::string text = std::string(10, 'w') + static_cast<char>(byte) + std::string(30, '[') +
+                             std::string(80, '+') + std::string(31, ']') + "P+a";
+    SCOPED_TRACE(byte);
+    ExpectTheSame(text);
+  }
+}
+
+// The progress observer is asked at the same symbols, and a cancel stops both at the same place.
+TEST_F(FastAndPlainWalks, TheProgressObserverIsAskedAtTheSameSymbols) {
+  struct Asked : ProgressObserver {
+    std::vector<uint64_t> at;
+    size_t stopAfter = SIZE_MAX;
+    void Phase(std::string_view, uint64_t) override {}
+    bool Continue(uint64_t done) override {
+      at.push_back(done);
+      return at.size() < stopAfter;
+    }
+  };
+  std::string text;
+  for (int k = 0; text.size() < 300000; ++k) text += k % 3 ? "w[+w]w[-w]w" : "[[[w]]]";
+  text += "a";
+  for (size_t stopAfter : {SIZE_MAX, size_t{3}}) {
+    Asked f, p;
+    f.stopAfter = p.stopAfter = stopAfter;
+    fast.studio.watcher = &f;
+    plain.studio.watcher = &p;
+    ExpectTheSame(text);
+    EXPECT_EQ(f.at, p.at);
+    EXPECT_GE(f.at.size(), 3u);
+  }
+  fast.studio.watcher = plain.studio.watcher = nullptr;
 }
 
 }  // namespace
