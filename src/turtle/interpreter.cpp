@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "turtle/bracket_blocks.h"
 #include "turtle/walk_core.h"
 #include "turtle/subsystem_walk.h"
 
@@ -38,20 +39,6 @@ struct BranchFrame {
 
 constexpr std::array<double, 8> kRandomFactors = {1, -1, 0.75, -0.75, 0.5, -0.5, 0.25, -0.25};
 
-// What a symbol does to a walk that has changed nothing since its start: [ and ] open and close
-// branches that all save the same frame; the turn symbols, with no stage open, store turns of
-// zero where zeros are; every other byte the walk ignores. The rest move, turn, draw, change a
-// size or a stage, draw a random number or end the walk.
-constexpr unsigned char kOpens = 1, kCloses = 2, kActs = 4;
-constexpr std::array<unsigned char, 256> kSymbolClass = [] {
-  std::array<unsigned char, 256> table{};
-  table['['] = kOpens;
-  table[']'] = kCloses;
-  for (const char* c = "abcdepgFfXYZ$PTD@O:|#ABi"; *c; ++c) table[static_cast<unsigned char>(*c)] = kActs;
-  return table;
-}();
-// The run of symbols counted at once.
-constexpr size_t kBlock = 64;
 
 class Walker {
  public:
@@ -80,7 +67,7 @@ class Walker {
             continue;
           }
           // The plain walk restores frames at ]: the branches the blocks opened get theirs.
-          plainUntil = i + kBlock - 1;
+          plainUntil = i + kBracketBlock - 1;
           branches_.FillFrom(framed_, SavedFrame());
           framed_ = std::max(framed_, branches_.Depth());
         }
@@ -393,23 +380,12 @@ class Walker {
   size_t CountBlocks(const std::string& text, size_t i, size_t last) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t done = 0;
-    while (i + done + kBlock - 1 <= last) {
-      const unsigned char* p = s + i - 1 + done;
-      // The depth through the block, relative to its start, and its lowest and highest points.
-      int depth = 0, lowest = 0, highest = 0;
-      unsigned opens = 0, acts = 0;
-      for (size_t k = 0; k < kBlock; ++k) {
-        const unsigned kind = kSymbolClass[p[k]];
-        opens += kind & kOpens;
-        depth += static_cast<int>(kind & kOpens) - static_cast<int>((kind & kCloses) >> 1);
-        lowest = std::min(lowest, depth);
-        highest = std::max(highest, depth);
-        acts |= kind;
-      }
-      if ((acts & kActs) || !branches_.Fits(lowest, highest)) break;
-      branches_.Shift(depth);
-      m_.branchCount += opens;
-      done += kBlock;
+    while (i + done + kBracketBlock - 1 <= last) {
+      const BracketBlock b = CountBrackets(s + i - 1 + done);
+      if (b.acts || !branches_.Fits(b.lowest, b.highest)) break;
+      branches_.Shift(b.depth);
+      m_.branchCount += b.opens;
+      done += kBracketBlock;
     }
     return done;
   }

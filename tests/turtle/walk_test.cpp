@@ -7,6 +7,7 @@
 
 #include "common/number_text.h"
 #include "support/test_support.h"
+#include "turtle/bracket_blocks.h"
 
 namespace veltrin {
 namespace {
@@ -361,6 +362,31 @@ TEST_F(FastAndPlainWalks, EveryByteInABlockWalksAlike) {
     ExpectTheSame(text);
   }
 }
+
+#if defined(__SSE2__)
+// Sixteen symbols at a time against one by one: blocks of brackets only (depths to -64 and 64),
+// of brackets among other symbols, with a symbol that acts anywhere.
+TEST(BracketBlocks, SixteenAtATimeCountsAsOneByOne) {
+  std::mt19937 gen(7);
+  for (int round = 0; round < 200000; ++round) {
+    unsigned char block[kBracketBlock];
+    const int mix = round % 4;
+    for (unsigned char& c : block) {
+      const unsigned r = gen() % 100;
+      c = mix == 0 ? (r < 50 ? '[' : ']') : mix == 1 ? (r < 90 ? '[' : 'w') : r < 30 ? '[' : r < 60 ? ']' : 'w';
+      if (mix == 3 && r == 99) c = static_cast<unsigned char>(gen() % 256);
+    }
+    if (round % 1000 == 1) std::fill(std::begin(block), std::end(block), round % 2000 == 1 ? '[' : ']');
+    const BracketBlock plain = CountBracketsPlainly(block);
+    const BracketBlock fast = CountBracketsSse2(block);
+    ASSERT_EQ(fast.acts, plain.acts) << round;
+    if (plain.acts) continue;
+    ASSERT_EQ(std::tie(fast.depth, fast.lowest, fast.highest, fast.opens),
+              std::tie(plain.depth, plain.lowest, plain.highest, plain.opens))
+        << std::string(block, block + kBracketBlock);
+  }
+}
+#endif
 
 // The progress observer is asked at the same symbols, and a cancel stops both at the same place.
 TEST_F(FastAndPlainWalks, TheProgressObserverIsAskedAtTheSameSymbols) {
