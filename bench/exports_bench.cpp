@@ -1,12 +1,17 @@
 // Node check and scene export speeds.
 //   ./build/bench/exports_bench
 // Intersections: the grid check on n cells against the plain pairwise loop; compare the times
-// per cell. Export: a walk of 100 000 objects with the POV-Ray scene on, in objects per second.
+// per cell. Exports: a walk of 100 000 objects with each output on, in objects per second,
+// beside a plain write of the same bytes; TMPDIR=/dev/shm puts the files on tmpfs.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,15 +80,31 @@ void NumberTextOf(benchmark::State& st) {
       benchmark::Counter(static_cast<double>(values.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void PovExportWalk(benchmark::State& st) {
-  auto home = std::filesystem::temp_directory_path() / "veltrin-export-bench";
+// The walk's outputs one at a time, in objects per second of real time (the walk's STL file is
+// written on a second thread): a walk of 100 000 cubes with the POV-Ray scene, the MaxScript
+// scene or only the walk's own STL file. The home folder is under TMPDIR: on tmpfs
+// (TMPDIR=/dev/shm) the figures are the writers' own, on a disk they include its speed.
+enum class Output { Pov, MaxScript, WalkStl };
+
+std::filesystem::path BenchHome(const char* name) { return std::filesystem::temp_directory_path() / name; }
+
+// The file an output writes, relative to the home folder.
+std::filesystem::path OutputFile(Output output) {
+  return output == Output::Pov ? "Objects/bench.pov" : output == Output::MaxScript ? "MaxScripts/bench.ms" : "PruebaSTL.STL";
+}
+
+void ExportWalk(benchmark::State& st, Output output) {
+  const auto home = BenchHome("veltrin-export-bench");
   StudioOptions options;
   options.home = home;
   Studio studio(options);
   studio.home.Prepare();
   studio.grammar.List1 = 11;  // cubes: the longest object text
-  studio.grammar.Check1 = true;
-  studio.grammar.ExportNameText2 = "bench";
+  studio.grammar.Check1 = output == Output::Pov;
+  studio.grammar.Check2 = output == Output::MaxScript;
+  studio.grammar.ExportNameText = studio.grammar.ExportNameText2 = "bench";
+  studio.writeWalkStl = output == Output::WalkStl;
+  studio.keepMesh = false;
   studio.launchSystem();
   studio.state.DrawFrom = 0;
   studio.state.DrawTo = 1e9;
@@ -94,6 +115,41 @@ void PovExportWalk(benchmark::State& st) {
     studio.walk(text);
   }
   st.counters["objects/s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+  st.counters["MB"] = static_cast<double>(std::filesystem::file_size(home / OutputFile(output))) / 1e6;
+  std::filesystem::remove_all(home);
+}
+
+// The same bytes written by a plain buffered stream into the same folder, without and with the
+// fsync that the walk's atomic files do before they are renamed into place.
+void PlainWrite(benchmark::State& st, Output output, bool sync) {
+  const auto home = BenchHome("veltrin-export-bench-plain");
+  std::string bytes;
+  {
+    StudioOptions options;
+    options.home = home;
+    Studio studio(options);
+    studio.home.Prepare();
+    studio.grammar.List1 = 11;
+    studio.grammar.Check1 = output == Output::Pov;
+    studio.grammar.Check2 = output == Output::MaxScript;
+    studio.grammar.ExportNameText = studio.grammar.ExportNameText2 = "bench";
+    studio.writeWalkStl = output == Output::WalkStl;
+    studio.launchSystem();
+    studio.state.DrawFrom = 0;
+    studio.state.DrawTo = 1e9;
+    studio.walk("P" + std::string(100000, 'a'));
+    std::ifstream in(home / OutputFile(output), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto file = home / "plain.out";
+  for (auto _ : st) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    if (sync) ::fsync(fileno(f));
+    std::fclose(f);
+  }
+  st.counters["objects/s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove_all(home);
 }
 
@@ -101,7 +157,13 @@ BENCHMARK(PairwiseCheck)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCheck)->Arg(5000)->Arg(90001)->Unit(benchmark::kMillisecond);
 BENCHMARK(NumberTextOf<AppendNumberText>)->Name("NumberText");
 BENCHMARK(NumberTextOf<AppendNumberTextPlain>)->Name("NumberTextPlain");
-BENCHMARK(PovExportWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExportWalk, Pov, Output::Pov)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ExportWalk, MaxScript, Output::MaxScript)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ExportWalk, WalkStl, Output::WalkStl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainWrite, Pov, Output::Pov, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainWrite, PovSynced, Output::Pov, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainWrite, WalkStl, Output::WalkStl, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainWrite, WalkStlSynced, Output::WalkStl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace veltrin

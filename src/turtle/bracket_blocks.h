@@ -52,18 +52,42 @@ inline BracketBlock CountBracketsPlainly(const unsigned char* p) {
   return b;
 }
 
+// Whether a symbol that acts is among the 64 from p. One table look-up per symbol: GCC would
+// otherwise gather the look-ups into vectors through the stack, several times slower.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+inline bool ActsIn(const unsigned char* p) {
+  unsigned kinds = 0;
+  for (size_t k = 0; k < kBracketBlock; ++k) kinds |= kSymbolClass[p[k]];
+  return (kinds & kActs) != 0;
+}
+
 #if defined(__SSE2__)
 // Sixteen symbols at a time: the depths are running sums of +1 and -1 within each sixteen,
 // carried over from the sixteen before; their extremes are kept with 128 added, as unsigned
 // bytes. A block's depths stay within -64..64, so every sum fits a byte.
+// Bytes that may act: a few ranges that hold every symbol that acts (and some that do not,
+// which the table then clears). Bytes from 128 are negative as signed and fall outside them.
+inline __m128i MayAct(__m128i v) {
+  auto within = [v](char from, char to) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(from - 1))),
+                         _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(to + 1)), v));
+  };
+  const __m128i some = _mm_or_si128(within('#', '$'), within('@', 'Z'));  // # $ @ A..Z
+  const __m128i more = _mm_or_si128(within('a', 'p'), _mm_cmpeq_epi8(v, _mm_set1_epi8(':')));
+  return _mm_or_si128(_mm_or_si128(some, more), _mm_cmpeq_epi8(v, _mm_set1_epi8('|')));
+}
+
 inline BracketBlock CountBracketsSse2(const unsigned char* p) {
   BracketBlock b;
-  unsigned kinds = 0;
-  for (size_t k = 0; k < kBracketBlock; ++k) kinds |= kSymbolClass[p[k]];
-  b.acts = (kinds & kActs) != 0;
-  if (b.acts) return b;
+  __m128i maybe = _mm_setzero_si128();
+  for (size_t k = 0; k < kBracketBlock; k += 16)
+    maybe = _mm_or_si128(maybe, MayAct(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k))));
+  if (_mm_movemask_epi8(maybe) != 0 && (b.acts = ActsIn(p))) return b;
   const __m128i open = _mm_set1_epi8('['), close = _mm_set1_epi8(']'), bias = _mm_set1_epi8(-128);
   __m128i low = _mm_set1_epi8(-128), high = low;  // 0 with the bias: the start of the block
+  __m128i openCounts = _mm_setzero_si128();        // the [ of each byte lane
   int carried = 0;
   for (size_t k = 0; k < kBracketBlock; k += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
@@ -78,8 +102,10 @@ inline BracketBlock CountBracketsSse2(const unsigned char* p) {
     low = _mm_min_epu8(low, biased);
     high = _mm_max_epu8(high, biased);
     carried = static_cast<signed char>(_mm_extract_epi16(d, 7) >> 8);
-    b.opens += static_cast<unsigned>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(opens))));
+    openCounts = _mm_sub_epi8(openCounts, opens);
   }
+  const __m128i sums = _mm_sad_epu8(openCounts, _mm_setzero_si128());
+  b.opens = static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   low = _mm_min_epu8(low, _mm_srli_si128(low, 8));
   low = _mm_min_epu8(low, _mm_srli_si128(low, 4));
   low = _mm_min_epu8(low, _mm_srli_si128(low, 2));
