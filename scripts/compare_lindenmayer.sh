@@ -26,9 +26,10 @@ trap 'rm -rf "$home"' EXIT
 best_js="" best_v=""
 for _ in $(seq "$runs"); do
   read -r length js < <(cd "$dir" && node --max-old-space-size=8000 iterate.mjs)
-  /usr/bin/time -f "%e" -o "$home/time" "$VELTRIN_ROOT/build/src/veltrin-batch" --home "$home" --axiom w \
+  start="$(date +%s.%N)"
+  "$VELTRIN_ROOT/build/src/veltrin-batch" --home "$home" --axiom w \
     --rule-a "0=w[+w]w[-w]w" --w-rule a:1 --iterations 10 --quiet
-  v="$(cat "$home/time")"
+  v="$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')"
   best_js="$(awk -v a="$js" -v b="${best_js:-$js}" 'BEGIN { print (a < b ? a : b) }')"
   best_v="$(awk -v a="$v" -v b="${best_v:-$v}" 'BEGIN { print (a < b ? a : b) }')"
 done
