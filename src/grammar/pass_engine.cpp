@@ -375,6 +375,44 @@ void SizeOutput(std::string& out, size_t n) {
   out.resize(n);
 }
 
+// The same pass symbol by symbol, without looking for runs of copied symbols: every symbol
+// that needs no choice moves Width bytes of its piece, and only the length counts. Faster
+// where copied symbols come singly or in pairs between rewritten ones, as in w[+w]w[-w]w.
+template <size_t Width>
+bool WriteEach(const std::string& in, const Table& t, Writer& w, const char* arena, const PassWatch& watch) {
+  static_assert(Width > 0 && Width <= Table::kPad);
+  const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+  const size_t n = in.size();
+  char* out = w.out();
+  for (size_t p = 0; p < n;) {
+    if (p > 0 && watch.Stop()) return false;
+    const size_t end = std::min(n, p + PassWatch::kBlock);
+    for (; p < end; ++p) {
+      const unsigned char c = s[p];
+      if (t.special[c]) {
+        w.out() = out;
+        Step(t, s, n, p, w);
+        out = w.out();
+        continue;
+      }
+      const Table::Simple& e = t.simple[c][s[p + 1] == '='];
+      std::memcpy(out, arena + e.offset, Width);
+      out += e.length;
+    }
+  }
+  w.out() = out;
+  return true;
+}
+
+// Whether copied symbols come in runs long enough to be worth finding: judged on the start of
+// the string, where a copied symbol among the first 4096 more than three times in four says so.
+bool CopiedRunsPay(const std::string& in, const Table& t) {
+  const size_t n = std::min<size_t>(in.size(), 4096);
+  size_t copied = 0;
+  for (size_t p = 0; p < n; ++p) copied += t.copied[static_cast<unsigned char>(in[p])];
+  return 4 * copied > 3 * n;
+}
+
 }  // namespace
 
 std::string& SpareOutput() {
@@ -388,7 +426,12 @@ bool WriteInto(std::string& out, const std::string& in, const Table& t, const Ou
   const char* arena = t.arena();
   Writer writer(t, o, out.data(), lastR, lastS, arena);
   bool done = false;
-  if (t.maxSimpleLength <= 16) {
+  const bool runs = CopiedRunsPay(in, t);
+  if (t.maxSimpleLength <= 16 && !runs) {
+    done = WriteEach<16>(in, t, writer, arena, watch);
+  } else if (t.maxSimpleLength <= 32 && !runs) {
+    done = WriteEach<32>(in, t, writer, arena, watch);
+  } else if (t.maxSimpleLength <= 16) {
     done = WriteLoop<16>(in, t, writer, arena, watch);
   } else if (t.maxSimpleLength <= 32) {
     done = WriteLoop<32>(in, t, writer, arena, watch);
