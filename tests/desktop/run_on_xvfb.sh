@@ -8,16 +8,16 @@ for tool in Xvfb openbox xdotool import; do
     exit 1
   fi
 done
-# A display number of its own, so that tests running side by side do not meet.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "run_on_xvfb.sh: no free display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1200x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own, so that tests running side by side do not meet: Xvfb picks a free one
+# itself and writes its number once it listens.
+number="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -dpi 96 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
+display="$(head -1 "$number")"
+rm -f "$number"
+[ -n "$display" ] || { echo "run_on_xvfb.sh: Xvfb did not start" >&2; kill "$xvfb" 2>/dev/null; exit 1; }
+export DISPLAY=":$display"
 openbox >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
