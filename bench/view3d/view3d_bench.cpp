@@ -8,6 +8,7 @@
 //   --mix S         the share of spheres among the objects, 0..1 (0.5)
 //   --frames N      frames to time for each count (12; 4 from 1 M objects)
 //   --no-export     leaves out the glTF export
+//   --parallel      a parallel projection in place of the perspective one
 //   --png PREFIX    writes each count's last frame to PREFIX<count>.png
 
 #include <QGuiApplication>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
   int w = 1280, h = 800, frameCount = 0;
   double mix = 0.5;
-  bool exportToo = true;
+  bool exportToo = true, perspective = true;
   std::string png;
   int at = 1;
   for (; at < argc && std::string(argv[at]).rfind("--", 0) == 0; ++at) {
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     const char* value = at + 1 < argc ? argv[at + 1] : "";
     if (o == "--no-export") {
       exportToo = false;
+    } else if (o == "--parallel") {
+      perspective = false;
     } else if (o == "--size" && std::sscanf(value, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
       ++at;
     } else if (o == "--mix") {
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
     renderer.Upload(solids);
     context.functions()->glFinish();
     const auto u1 = Clock::now();
-    Camera3 camera = Fit(AxisCamera(ViewAxis3::Iso), SolidBounds(solids), double(w) / h);
+    Camera3 camera = Fit(AxisCamera(ViewAxis3::Iso, perspective), SolidBounds(solids), double(w) / h);
     renderer.Draw(camera, w, h, kViewBackground, -1, solids);  // the first frame compiles what it needs
     context.functions()->glFinish();
     const int frames = frameCount > 0 ? frameCount : n >= 1000000 ? 4 : 12;
