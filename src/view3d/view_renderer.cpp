@@ -10,8 +10,11 @@ namespace veltrin {
 
 namespace {
 
-// Spheres: a quad over each sphere's outline; each fragment meets the sphere along its ray, or
-// is dropped. "grow" and "ring" draw the outline: a larger sphere less the sphere itself.
+// Spheres: a triangle around each sphere's outline; each fragment meets the sphere along the
+// ray through its pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less
+// the sphere itself. The rays come from the pixel's place (unproject: the view plane at distance
+// 1 from the pixel's window position, x and y scale then offset), which leaves each triangle
+// only the sphere and its colour to carry, both constant over it.
 const char* kSphereVertex = R"(
 layout(location = 0) in vec2 corner;
 layout(location = 1) in vec4 sphere;
@@ -20,56 +23,55 @@ uniform mat4 view;
 uniform mat4 projection;
 uniform bool perspective;
 uniform float grow;
-out vec3 vCentre;
-out float vRadius;
-out vec3 vColour;
-out vec3 vPosition;
+flat out vec4 vSphere;
+flat out vec3 vColour;
 void main() {
   vec3 c = (view * vec4(sphere.xyz, 1.0)).xyz;
   float r = sphere.w * grow;
   float k = 1.0;
   if (perspective) {
-    // The cone from the eye that touches the sphere, met by the plane through its centre.
+    // The cone from the eye that touches the sphere meets the plane through its centre in an
+    // ellipse; its far end lies r / cos(a + b) from the centre, for a the cone's half angle and
+    // b its axis's angle to the view direction.
     float d = length(c);
-    k = d / sqrt(max(d * d - r * r, 1e-12)) * d / max(-c.z, 1e-6);
-    k = min(k, 64.0);
+    float cosA = sqrt(max(d * d - r * r, 0.0)) / d, sinA = r / d;
+    float cosB = max(-c.z, 0.0) / d, sinB = sqrt(max(1.0 - cosB * cosB, 0.0));
+    k = 1.0 / max(cosA * cosB - sinA * sinB, 1.0 / 64.0);
   }
-  vPosition = c + vec3(corner * r * k * 1.02, 0.0);
-  vCentre = c;
-  vRadius = r;
+  vSphere = vec4(c, r);
   vColour = colour.rgb;
-  gl_Position = projection * vec4(vPosition, 1.0);
+  gl_Position = projection * vec4(c + vec3(corner * r * k * 1.02, 0.0), 1.0);
 }
 )";
 
 const char* kSphereFragment = R"(
-in vec3 vCentre;
-in float vRadius;
-in vec3 vColour;
-in vec3 vPosition;
+flat in vec4 vSphere;
+flat in vec3 vColour;
 uniform mat4 projection;
 uniform bool perspective;
+uniform vec4 unproject;
 uniform float ring;
 uniform vec3 highlight;
 out vec4 fragColour;
 float meet(vec3 o, vec3 d, float r) {
-  vec3 oc = o - vCentre;
+  vec3 oc = o - vSphere.xyz;
   float b = dot(oc, d);
   float disc = b * b - (dot(oc, oc) - r * r);
   return disc < 0.0 ? -1.0 : -b - sqrt(disc);
 }
 void main() {
-  vec3 o = perspective ? vec3(0.0) : vec3(vPosition.xy, 0.0);
-  vec3 d = perspective ? normalize(vPosition) : vec3(0.0, 0.0, -1.0);
-  float t = meet(o, d, vRadius);
+  vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
+  vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
+  vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
+  float t = meet(o, d, vSphere.w);
   if (t < 0.0) discard;
   if (ring > 0.0) {
-    if (meet(o, d, vRadius * ring) >= 0.0) discard;
+    if (meet(o, d, vSphere.w * ring) >= 0.0) discard;
     fragColour = vec4(highlight, 1.0);
     return;
   }
   vec3 hit = o + t * d;
-  vec3 n = (hit - vCentre) / vRadius;
+  vec3 n = (hit - vSphere.xyz) / vSphere.w;
   vec4 clip = projection * vec4(hit, 1.0);
   gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
   float lit = max(dot(n, -d), 0.0);
@@ -77,9 +79,10 @@ void main() {
 }
 )";
 
-// Boxes: each instance's eight corners; the vertex number picks the corner of a triangle (or,
-// for the outline, of an edge). Each face is shaded flat from the slopes of its position.
-const char* kBoxVertexHead = R"(
+// Boxes: each instance's eight corners; the index buffer's triangles (or, for the outline, its
+// edges) name the corners, so each corner is transformed once. Each face is shaded flat from
+// the slopes of its position.
+const char* kBoxVertex = R"(
 layout(location = 1) in vec3 c0;
 layout(location = 2) in vec3 c1;
 layout(location = 3) in vec3 c2;
@@ -91,16 +94,11 @@ layout(location = 8) in vec3 c7;
 layout(location = 9) in vec4 colour;
 uniform mat4 view;
 uniform mat4 projection;
-uniform bool edges;
-out vec3 vColour;
+flat out vec3 vColour;
 out vec3 vPosition;
-)";
-
-const char* kBoxVertexMain = R"(
 void main() {
   vec3 corners[8] = vec3[8](c0, c1, c2, c3, c4, c5, c6, c7);
-  int k = edges ? kEdges[gl_VertexID] : kTriangles[gl_VertexID];
-  vec4 p = view * vec4(corners[k], 1.0);
+  vec4 p = view * vec4(corners[gl_VertexID], 1.0);
   vPosition = p.xyz;
   vColour = colour.rgb;
   gl_Position = projection * p;
@@ -108,7 +106,7 @@ void main() {
 )";
 
 const char* kBoxFragment = R"(
-in vec3 vColour;
+flat in vec3 vColour;
 in vec3 vPosition;
 uniform bool perspective;
 uniform bool edges;
@@ -127,7 +125,7 @@ void main() {
 )";
 
 // The twelve edges of a box, for corners in the order MeshSolids keeps them.
-const int kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+const GLubyte kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
 
 }  // namespace
 
@@ -144,12 +142,6 @@ QSurfaceFormat ViewSurfaceFormat() {
 }
 
 namespace {
-
-std::string IntArray(const char* name, const int* values, size_t n) {
-  std::string s = "const int " + std::string(name) + "[" + std::to_string(n) + "] = int[" + std::to_string(n) + "](";
-  for (size_t k = 0; k < n; ++k) s += (k ? ", " : "") + std::to_string(values[k]);
-  return s + ");\n";
-}
 
 constexpr size_t kSphereStride = 4 * sizeof(float) + 4;  // centre, radius; colour
 constexpr size_t kBoxStride = 24 * sizeof(float) + 4;    // eight corners; colour
@@ -211,25 +203,25 @@ std::string ViewRenderer::Initialize() {
   initializeOpenGLFunctions();
   std::string problem;
   sphereProgram_ = Program(kSphereVertex, kSphereFragment, problem);
-  int triangles[36];
-  for (size_t k = 0; k < 36; ++k) triangles[k] = kBoxTriangles[k];
-  const std::string boxVertex = std::string(kBoxVertexHead) + IntArray("kTriangles", triangles, 36) +
-                                IntArray("kEdges", kBoxEdges, 24) + kBoxVertexMain;
-  boxProgram_ = Program(boxVertex.c_str(), kBoxFragment, problem);
+  boxProgram_ = Program(kBoxVertex, kBoxFragment, problem);
   if (!problem.empty()) {
     Release();
     return problem;
   }
-  const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  // An equilateral triangle whose inner circle has radius 1.
+  const float s3 = std::sqrt(3.0f);
+  const float quad[6] = {0, 2, -s3, -1, s3, -1};
   glGenBuffers(1, &quadBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  GLuint buffers[4];
-  glGenBuffers(4, buffers);
+  GLuint buffers[6];
+  glGenBuffers(6, buffers);
   sphereBuffer_ = buffers[0];
   boxBuffer_ = buffers[1];
   outlineSphereBuffer_ = buffers[2];
   outlineBoxBuffer_ = buffers[3];
+  boxTriangleBuffer_ = buffers[4];
+  boxEdgeBuffer_ = buffers[5];
   GLuint vaos[4];
   glGenVertexArrays(4, vaos);
   sphereVao_ = vaos[0];
@@ -240,6 +232,14 @@ std::string ViewRenderer::Initialize() {
   Instances(outlineSphereVao_, outlineSphereBuffer_, true);
   Instances(boxVao_, boxBuffer_, false);
   Instances(outlineBoxVao_, outlineBoxBuffer_, false);
+  // The element buffers belong to the vertex arrays.
+  glBindVertexArray(boxVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxTriangleBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kBoxTriangles, kBoxTriangles, GL_STATIC_DRAW);
+  glBindVertexArray(outlineBoxVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxEdgeBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kBoxEdges, kBoxEdges, GL_STATIC_DRAW);
+  glBindVertexArray(0);
   ready_ = true;
   return {};
 }
@@ -328,12 +328,19 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
     glUniform3fv(glGetUniformLocation(program, "highlight"), 1, highlight);
   };
 
-  common(sphereProgram_);
+  // The view plane at distance 1 from the window position of a pixel.
+  const float unproject[4] = {2.0f / (width * projection[0]), 2.0f / (height * projection[5]), -1.0f / projection[0],
+                              -1.0f / projection[5]};
+  auto sphereCommon = [&] {
+    common(sphereProgram_);
+    glUniform4fv(glGetUniformLocation(sphereProgram_, "unproject"), 1, unproject);
+  };
+  sphereCommon();
   glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.0f);
   glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 0.0f);
   if (spheres_ > 0) {
     glBindVertexArray(sphereVao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(spheres_));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, static_cast<GLsizei>(spheres_));
   }
   common(boxProgram_);
   glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
@@ -343,7 +350,7 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glBindVertexArray(boxVao_);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(boxes_));
+    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(boxes_));
     glDisable(GL_CULL_FACE);
   }
 
@@ -367,16 +374,16 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
   if (outlined >= 0 && outlineFound_) {
     glDisable(GL_DEPTH_TEST);
     if (outlinedSphere_) {
-      common(sphereProgram_);
+      sphereCommon();
       glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.12f);
       glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 1.0f / 1.12f);
       glBindVertexArray(outlineSphereVao_);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
     } else {
       common(boxProgram_);
       glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 1);
       glBindVertexArray(outlineBoxVao_);
-      glDrawArraysInstanced(GL_LINES, 0, 24, 1);
+      glDrawElementsInstanced(GL_LINES, 24, GL_UNSIGNED_BYTE, nullptr, 1);
     }
     glEnable(GL_DEPTH_TEST);
   }
@@ -387,15 +394,17 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
 void ViewRenderer::Release() {
   if (sphereProgram_) glDeleteProgram(sphereProgram_);
   if (boxProgram_) glDeleteProgram(boxProgram_);
-  const GLuint buffers[5] = {quadBuffer_, sphereBuffer_, boxBuffer_, outlineSphereBuffer_, outlineBoxBuffer_};
+  const GLuint buffers[7] = {quadBuffer_,        sphereBuffer_,      boxBuffer_,    outlineSphereBuffer_,
+                             outlineBoxBuffer_, boxTriangleBuffer_, boxEdgeBuffer_};
   const GLuint vaos[4] = {sphereVao_, boxVao_, outlineSphereVao_, outlineBoxVao_};
   if (ready_) {
-    glDeleteBuffers(5, buffers);
+    glDeleteBuffers(7, buffers);
     glDeleteVertexArrays(4, vaos);
   }
   sphereProgram_ = boxProgram_ = 0;
   sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
   quadBuffer_ = sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
+  boxTriangleBuffer_ = boxEdgeBuffer_ = 0;
   spheres_ = boxes_ = 0;
   ready_ = false;
 }

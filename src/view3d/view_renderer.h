@@ -44,6 +44,7 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   unsigned sphereProgram_ = 0, boxProgram_ = 0;
   unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
   unsigned quadBuffer_ = 0, sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
+  unsigned boxTriangleBuffer_ = 0, boxEdgeBuffer_ = 0;  // a box's corners by triangle and by edge
   size_t spheres_ = 0, boxes_ = 0;
   Bounds3 bounds_;
   long outlined_ = -1;          // the solid the outline buffers hold
