@@ -1,7 +1,8 @@
 // The 3D view's speed on this machine's OpenGL (Mesa's software renderer under Xvfb here):
 // uploading a walk's solids and drawing frames while the camera orbits, for 10 k, 100 k and
 // 1 M objects, half spheres and half boxes, at 1280 x 800; beside it, the same solids written as
-// a binary glTF file. Run on a display: scripts/bench_view3d.sh.
+// a binary glTF file. Each frame shows its wall time and the processor time of all threads.
+// Run on a display: scripts/bench_view3d.sh.
 //
 // Options before the counts, for finding where the time goes:
 //   --size WxH      the frame's size (1280x800)
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,15 @@ using Clock = std::chrono::steady_clock;
 
 static double Seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
+}
+
+// The processor time of every thread of the process so far (user and system), in seconds: the
+// work a frame takes, less sensitive than its wall time to other programs on the machine.
+static double ProcessorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
 }
 
 int main(int argc, char** argv) {
@@ -106,6 +117,7 @@ int main(int argc, char** argv) {
     renderer.Draw(camera, w, h, kViewBackground, -1, solids);  // the first frame compiles what it needs
     context.functions()->glFinish();
     const int frames = frameCount > 0 ? frameCount : n >= 1000000 ? 4 : 12;
+    const double p0 = ProcessorSeconds();
     const auto d0 = Clock::now();
     for (int k = 0; k < frames; ++k) {
       camera = Orbit(camera, 15, 3);
@@ -113,6 +125,7 @@ int main(int argc, char** argv) {
       context.functions()->glFinish();
     }
     const auto d1 = Clock::now();
+    const double p1 = ProcessorSeconds();
     if (!png.empty()) fbo.toImage(true).save(QString::fromStdString(png + std::to_string(n) + ".png"));
     const auto file = std::filesystem::temp_directory_path() / "view3d_bench.glb";
     std::vector<WrittenFile> written;
@@ -121,8 +134,8 @@ int main(int argc, char** argv) {
     const auto m1 = Clock::now();
     std::filesystem::remove(file);
     const double frame = Seconds(d0, d1) / frames;
-    std::printf("%8zu objects: upload %.3f s, frame %.1f ms (%.1f frames per second)", n, Seconds(u0, u1), 1000 * frame,
-                1 / frame);
+    std::printf("%8zu objects: upload %.3f s, frame %.1f ms (%.1f frames per second, processor %.1f ms)", n,
+                Seconds(u0, u1), 1000 * frame, 1 / frame, 1000 * (p1 - p0) / frames);
     if (exportToo) std::printf(", glb export %.3f s%s", Seconds(m0, m1), s.ok() ? "" : " (export failed)");
     std::printf("\n");
     renderer.Release();

@@ -1,7 +1,9 @@
 #include "view3d/view_renderer.h"
 
 #include <QOpenGLContext>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,13 +12,13 @@ namespace veltrin {
 
 namespace {
 
-// Spheres: a triangle around each sphere's outline; each fragment meets the sphere along the
-// ray through its pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less
+// Spheres: a triangle around each sphere's outline (its three vertices each hold the sphere;
+// the vertex number picks the corner); each fragment meets the sphere along the ray through its
+// pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less
 // the sphere itself. The rays come from the pixel's place (unproject: the view plane at distance
 // 1 from the pixel's window position, x and y scale then offset), which leaves each triangle
 // only the sphere and its colour to carry, both constant over it.
 const char* kSphereVertex = R"(
-layout(location = 0) in vec2 corner;
 layout(location = 1) in vec4 sphere;
 layout(location = 2) in vec4 colour;
 uniform mat4 view;
@@ -26,6 +28,9 @@ uniform float grow;
 flat out vec4 vSphere;
 flat out vec3 vColour;
 void main() {
+  // An equilateral triangle whose inner circle has radius 1.
+  int v = gl_VertexID % 3;
+  vec2 corner = v == 0 ? vec2(0.0, 2.0) : vec2(v == 1 ? -1.7320508 : 1.7320508, -1.0);
   vec3 c = (view * vec4(sphere.xyz, 1.0)).xyz;
   float r = sphere.w * grow;
   float k = 1.0;
@@ -79,26 +84,18 @@ void main() {
 }
 )";
 
-// Boxes: each instance's eight corners; the index buffer's triangles (or, for the outline, its
-// edges) name the corners, so each corner is transformed once. Each face is shaded flat from
-// the slopes of its position.
+// Boxes: eight vertices each, its corners; the index buffer's triangles (or, for the outline,
+// its edges) name them, so each corner is transformed once. Each face is shaded flat from the
+// slopes of its position.
 const char* kBoxVertex = R"(
-layout(location = 1) in vec3 c0;
-layout(location = 2) in vec3 c1;
-layout(location = 3) in vec3 c2;
-layout(location = 4) in vec3 c3;
-layout(location = 5) in vec3 c4;
-layout(location = 6) in vec3 c5;
-layout(location = 7) in vec3 c6;
-layout(location = 8) in vec3 c7;
-layout(location = 9) in vec4 colour;
+layout(location = 1) in vec3 corner;
+layout(location = 2) in vec4 colour;
 uniform mat4 view;
 uniform mat4 projection;
 flat out vec3 vColour;
 out vec3 vPosition;
 void main() {
-  vec3 corners[8] = vec3[8](c0, c1, c2, c3, c4, c5, c6, c7);
-  vec4 p = view * vec4(corners[gl_VertexID], 1.0);
+  vec4 p = view * vec4(corner, 1.0);
   vPosition = p.xyz;
   vColour = colour.rgb;
   gl_Position = projection * p;
@@ -143,14 +140,34 @@ QSurfaceFormat ViewSurfaceFormat() {
 
 namespace {
 
-constexpr size_t kSphereStride = 4 * sizeof(float) + 4;  // centre, radius; colour
-constexpr size_t kBoxStride = 24 * sizeof(float) + 4;    // eight corners; colour
+// A sphere's vertex: centre, radius; colour. Three for each sphere.
+constexpr size_t kSphereStride = 4 * sizeof(float) + 4;
+// A box's vertex: a corner; colour. Eight for each box.
+constexpr size_t kBoxStride = 3 * sizeof(float) + 4;
+// Boxes drawn by one call: their corners can be numbered with 16 bits.
+constexpr size_t kChunkBoxes = 8192;
 
-void PutColour(std::vector<unsigned char>& out, size_t at, Rgb c) {
-  out[at] = c.r;
-  out[at + 1] = c.g;
-  out[at + 2] = c.b;
-  out[at + 3] = 255;
+void PutColour(unsigned char* out, Rgb c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = 255;
+}
+
+// Writes the vertices of one solid at out: a sphere's three or a box's eight.
+unsigned char* PutSolid(unsigned char* out, const SolidView& v) {
+  if (v.sphere) {
+    for (int k = 0; k < 3; ++k, out += kSphereStride) {
+      std::memcpy(out, v.v, 4 * sizeof(float));
+      PutColour(out + 4 * sizeof(float), v.colour);
+    }
+  } else {
+    for (int k = 0; k < 8; ++k, out += kBoxStride) {
+      std::memcpy(out, v.v + 3 * k, 3 * sizeof(float));
+      PutColour(out + 3 * sizeof(float), v.colour);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -208,12 +225,6 @@ std::string ViewRenderer::Initialize() {
     Release();
     return problem;
   }
-  // An equilateral triangle whose inner circle has radius 1.
-  const float s3 = std::sqrt(3.0f);
-  const float quad[6] = {0, 2, -s3, -1, s3, -1};
-  glGenBuffers(1, &quadBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
   GLuint buffers[6];
   glGenBuffers(6, buffers);
   sphereBuffer_ = buffers[0];
@@ -228,14 +239,20 @@ std::string ViewRenderer::Initialize() {
   boxVao_ = vaos[1];
   outlineSphereVao_ = vaos[2];
   outlineBoxVao_ = vaos[3];
-  Instances(sphereVao_, sphereBuffer_, true);
-  Instances(outlineSphereVao_, outlineSphereBuffer_, true);
-  Instances(boxVao_, boxBuffer_, false);
-  Instances(outlineBoxVao_, outlineBoxBuffer_, false);
-  // The element buffers belong to the vertex arrays.
+  Layout(sphereVao_, sphereBuffer_, true, 0);
+  Layout(outlineSphereVao_, outlineSphereBuffer_, true, 0);
+  Layout(boxVao_, boxBuffer_, false, 0);
+  Layout(outlineBoxVao_, outlineBoxBuffer_, false, 0);
+  // The element buffers belong to the vertex arrays. Every chunk of boxes shares one list of
+  // triangles.
+  std::vector<uint16_t> triangles(36 * kChunkBoxes);
+  for (size_t b = 0; b < kChunkBoxes; ++b) {
+    for (size_t k = 0; k < 36; ++k) triangles[36 * b + k] = static_cast<uint16_t>(8 * b + kBoxTriangles[k]);
+  }
   glBindVertexArray(boxVao_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxTriangleBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kBoxTriangles, kBoxTriangles, GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(uint16_t)),
+               triangles.data(), GL_STATIC_DRAW);
   glBindVertexArray(outlineBoxVao_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxEdgeBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kBoxEdges, kBoxEdges, GL_STATIC_DRAW);
@@ -244,59 +261,57 @@ std::string ViewRenderer::Initialize() {
   return {};
 }
 
-void ViewRenderer::Instances(unsigned vao, unsigned buffer, bool sphere) {
+void ViewRenderer::Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset) {
   glBindVertexArray(vao);
-  if (sphere) {
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kSphereStride, nullptr);
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kSphereStride,
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(2, 1);
-  } else {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    for (GLuint k = 0; k < 8; ++k) {
-      glEnableVertexAttribArray(1 + k);
-      glVertexAttribPointer(1 + k, 3, GL_FLOAT, GL_FALSE, kBoxStride,
-                            reinterpret_cast<const void*>(3 * k * sizeof(float)));
-      glVertexAttribDivisor(1 + k, 1);
-    }
-    glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, kBoxStride, reinterpret_cast<const void*>(24 * sizeof(float)));
-    glVertexAttribDivisor(9, 1);
-  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sphere ? kSphereStride : kBoxStride;
+  const size_t colour = offset + (sphere ? 4 : 3) * sizeof(float);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, sphere ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(colour));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void ViewRenderer::Upload(const MeshSolids& solids) {
   if (!ready_) return;
-  std::vector<unsigned char> spheres(solids.Spheres() * kSphereStride), boxes(solids.Boxes() * kBoxStride);
-  size_t s = 0, b = 0;
+  spheres_ = solids.Spheres();
+  boxes_ = solids.Boxes();
+  const size_t sphereBytes = 3 * kSphereStride * spheres_, boxBytes = 8 * kBoxStride * boxes_;
+  // Written straight into the buffers where they can be mapped, else through a copy.
+  auto open = [&](GLuint buffer, size_t bytes, std::vector<unsigned char>& spare) -> unsigned char* {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    if (bytes == 0) return nullptr;
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (mapped) return static_cast<unsigned char*>(mapped);
+    spare.resize(bytes);
+    return spare.data();
+  };
+  std::vector<unsigned char> spareSpheres, spareBoxes;
+  unsigned char* sphereStart = open(sphereBuffer_, sphereBytes, spareSpheres);
+  unsigned char* boxStart = open(boxBuffer_, boxBytes, spareBoxes);
+  unsigned char *s = sphereStart, *b = boxStart;
   solids.ForEach([&](const SolidView& v) {
     if (v.sphere) {
-      std::memcpy(&spheres[s], v.v, 4 * sizeof(float));
-      PutColour(spheres, s + 4 * sizeof(float), v.colour);
-      s += kSphereStride;
+      s = PutSolid(s, v);
     } else {
-      std::memcpy(&boxes[b], v.v, 24 * sizeof(float));
-      PutColour(boxes, b + 24 * sizeof(float), v.colour);
-      b += kBoxStride;
+      b = PutSolid(b, v);
     }
   });
-  spheres_ = s / kSphereStride;
-  boxes_ = b / kBoxStride;
-  glBindBuffer(GL_ARRAY_BUFFER, sphereBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size()), spheres.empty() ? nullptr : spheres.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, boxBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxes.size()), boxes.empty() ? nullptr : boxes.data(),
-               GL_STATIC_DRAW);
+  auto close = [&](GLuint buffer, size_t bytes, const std::vector<unsigned char>& spare) {
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (spare.empty()) {
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), spare.data());
+    }
+  };
+  close(sphereBuffer_, sphereBytes, spareSpheres);
+  close(boxBuffer_, boxBytes, spareBoxes);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   bounds_ = SolidBounds(solids);
   outlined_ = -1;
@@ -340,7 +355,7 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
   glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 0.0f);
   if (spheres_ > 0) {
     glBindVertexArray(sphereVao_);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, static_cast<GLsizei>(spheres_));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * spheres_));
   }
   common(boxProgram_);
   glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
@@ -349,8 +364,12 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glBindVertexArray(boxVao_);
-    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(boxes_));
+    for (size_t first = 0; first < boxes_; first += kChunkBoxes) {
+      Layout(boxVao_, boxBuffer_, false, 8 * kBoxStride * first);
+      glBindVertexArray(boxVao_);
+      const size_t n = std::min(kChunkBoxes, boxes_ - first);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(36 * n), GL_UNSIGNED_SHORT, nullptr);
+    }
     glDisable(GL_CULL_FACE);
   }
 
@@ -363,9 +382,8 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
       if (at++ != outlined) return;
       outlineFound_ = true;
       outlinedSphere_ = v.sphere;
-      std::vector<unsigned char> one(v.sphere ? kSphereStride : kBoxStride);
-      std::memcpy(one.data(), v.v, (v.sphere ? 4 : 24) * sizeof(float));
-      PutColour(one, (v.sphere ? 4 : 24) * sizeof(float), v.colour);
+      std::vector<unsigned char> one(v.sphere ? 3 * kSphereStride : 8 * kBoxStride);
+      PutSolid(one.data(), v);
       glBindBuffer(GL_ARRAY_BUFFER, v.sphere ? outlineSphereBuffer_ : outlineBoxBuffer_);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(one.size()), one.data(), GL_DYNAMIC_DRAW);
       glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -378,12 +396,12 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
       glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.12f);
       glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 1.0f / 1.12f);
       glBindVertexArray(outlineSphereVao_);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
     } else {
       common(boxProgram_);
       glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 1);
       glBindVertexArray(outlineBoxVao_);
-      glDrawElementsInstanced(GL_LINES, 24, GL_UNSIGNED_BYTE, nullptr, 1);
+      glDrawElements(GL_LINES, 24, GL_UNSIGNED_BYTE, nullptr);
     }
     glEnable(GL_DEPTH_TEST);
   }
@@ -394,16 +412,16 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
 void ViewRenderer::Release() {
   if (sphereProgram_) glDeleteProgram(sphereProgram_);
   if (boxProgram_) glDeleteProgram(boxProgram_);
-  const GLuint buffers[7] = {quadBuffer_,        sphereBuffer_,      boxBuffer_,    outlineSphereBuffer_,
+  const GLuint buffers[6] = {sphereBuffer_,     boxBuffer_,         outlineSphereBuffer_,
                              outlineBoxBuffer_, boxTriangleBuffer_, boxEdgeBuffer_};
   const GLuint vaos[4] = {sphereVao_, boxVao_, outlineSphereVao_, outlineBoxVao_};
   if (ready_) {
-    glDeleteBuffers(7, buffers);
+    glDeleteBuffers(6, buffers);
     glDeleteVertexArrays(4, vaos);
   }
   sphereProgram_ = boxProgram_ = 0;
   sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
-  quadBuffer_ = sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
+  sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
   boxTriangleBuffer_ = boxEdgeBuffer_ = 0;
   spheres_ = boxes_ = 0;
   ready_ = false;

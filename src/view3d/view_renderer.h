@@ -1,7 +1,8 @@
 #pragma once
 // Draws the kept solids of a walk with OpenGL (3.3 core or ES 3.0): spheres as screen-facing
-// quads whose fragments find the sphere's surface and depth, boxes (cubes, leaf plates, line
-// prisms) instanced from their eight corners, one draw call for each. Shaded with a light at the
+// triangles whose fragments find the sphere's surface and depth, boxes (cubes, leaf plates, line
+// prisms) from their eight corners and a shared list of triangles. No instancing: Mesa's
+// software renderer pays for every instance as for a draw of its own. Shaded with a light at the
 // eye, on a background colour. Used by the studio's 3D view window and for its pictures.
 
 #include <QOpenGLExtraFunctions>
@@ -38,12 +39,13 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
 
  private:
   unsigned Program(const char* vertex, const char* fragment, std::string& problem);
-  void Instances(unsigned vao, unsigned buffer, bool sphere);
+  // Points the vertex array's attributes at buffer's spheres or boxes, from byte offset on.
+  void Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset);
 
   bool ready_ = false;
   unsigned sphereProgram_ = 0, boxProgram_ = 0;
   unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
-  unsigned quadBuffer_ = 0, sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
+  unsigned sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
   unsigned boxTriangleBuffer_ = 0, boxEdgeBuffer_ = 0;  // a box's corners by triangle and by edge
   size_t spheres_ = 0, boxes_ = 0;
   Bounds3 bounds_;
