@@ -10,6 +10,8 @@
 //   --frames N      frames to time for each count (12; 4 from 1 M objects)
 //   --no-export     leaves out the glTF export
 //   --parallel      a parallel projection in place of the perspective one
+//   --reduce N      frames drawn 1/N as wide and high, then stretched, as the view does while
+//                   the camera moves
 //   --png PREFIX    writes each count's last frame to PREFIX<count>.png
 
 #include <QGuiApplication>
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
   surface.create();
   context.makeCurrent(&surface);
   std::printf("%s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
-  int w = 1280, h = 800, frameCount = 0;
+  int w = 1280, h = 800, frameCount = 0, reduce = 1;
   double mix = 0.5;
   bool exportToo = true, perspective = true;
   std::string png;
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
       ++at;
     } else if (o == "--mix") {
       mix = std::stod(value), ++at;
+    } else if (o == "--reduce") {
+      reduce = std::stoi(value), ++at;
     } else if (o == "--frames") {
       frameCount = std::stoi(value), ++at;
     } else if (o == "--png") {
@@ -114,14 +118,14 @@ int main(int argc, char** argv) {
     context.functions()->glFinish();
     const auto u1 = Clock::now();
     Camera3 camera = Fit(AxisCamera(ViewAxis3::Iso, perspective), SolidBounds(solids), double(w) / h);
-    renderer.Draw(camera, w, h, kViewBackground, -1, solids);  // the first frame compiles what it needs
+    renderer.Draw(camera, w, h, kViewBackground, -1, solids, reduce);  // the first frame compiles what it needs
     context.functions()->glFinish();
     const int frames = frameCount > 0 ? frameCount : n >= 1000000 ? 4 : 12;
     const double p0 = ProcessorSeconds();
     const auto d0 = Clock::now();
     for (int k = 0; k < frames; ++k) {
       camera = Orbit(camera, 15, 3);
-      renderer.Draw(camera, w, h, kViewBackground, -1, solids);
+      renderer.Draw(camera, w, h, kViewBackground, -1, solids, reduce);
       context.functions()->glFinish();
     }
     const auto d1 = Clock::now();

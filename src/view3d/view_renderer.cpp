@@ -318,8 +318,51 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   outlineFound_ = false;
 }
 
+bool ViewRenderer::ReducedTarget(int width, int height) {
+  if (reducedFbo_ && width <= reducedWidth_ && height <= reducedHeight_) return true;
+  if (!reducedFbo_) {
+    glGenFramebuffers(1, &reducedFbo_);
+    glGenRenderbuffers(1, &reducedColour_);
+    glGenRenderbuffers(1, &reducedDepth_);
+  }
+  reducedWidth_ = std::max(width, reducedWidth_);
+  reducedHeight_ = std::max(height, reducedHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, reducedColour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, reducedWidth_, reducedHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, reducedDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, reducedWidth_, reducedHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, reducedFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, reducedColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, reducedDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) reducedWidth_ = reducedHeight_ = 0;  // asked again next time, and refused again
+  return complete;
+}
+
 void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb background, long outlined,
-                        const MeshSolids& solids) {
+                        const MeshSolids& solids, int reduce) {
+  const double aspect = static_cast<double>(width) / std::max(height, 1);
+  const int w = std::max(1, width / std::max(reduce, 1)), h = std::max(1, height / std::max(reduce, 1));
+  if (w == width && h == height) return DrawScene(camera, width, height, aspect, background, outlined, solids);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  if (!ready_ || !ReducedTarget(w, h)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return DrawScene(camera, width, height, aspect, background, outlined, solids);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, reducedFbo_);
+  DrawScene(camera, w, h, aspect, background, outlined, solids);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, reducedFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+}
+
+void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, double aspect, Rgb background,
+                             long outlined, const MeshSolids& solids) {
   glViewport(0, 0, width, height);
   glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
   glClearDepthf(1.0f);
@@ -332,8 +375,7 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
 
   const std::array<double, 2> depth = DepthRange(camera, bounds_);
   const std::array<float, 16> view = ViewMatrix(camera);
-  const std::array<float, 16> projection =
-      ProjectionMatrix(camera, static_cast<double>(width) / height, depth[0], depth[1]);
+  const std::array<float, 16> projection = ProjectionMatrix(camera, aspect, depth[0], depth[1]);
   const float highlight[3] = {1.0f, 1.0f, 0.0f};
   auto common = [&](GLuint program) {
     glUseProgram(program);
@@ -419,6 +461,13 @@ void ViewRenderer::Release() {
     glDeleteBuffers(6, buffers);
     glDeleteVertexArrays(4, vaos);
   }
+  if (reducedFbo_) {
+    glDeleteFramebuffers(1, &reducedFbo_);
+    const GLuint renderbuffers[2] = {reducedColour_, reducedDepth_};
+    glDeleteRenderbuffers(2, renderbuffers);
+  }
+  reducedFbo_ = reducedColour_ = reducedDepth_ = 0;
+  reducedWidth_ = reducedHeight_ = 0;
   sphereProgram_ = boxProgram_ = 0;
   sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
   sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;

@@ -29,8 +29,10 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   // Copies the solids to the graphics memory (the current context's).
   void Upload(const MeshSolids& solids);
   // Draws into the bound framebuffer, outlining solid number outlined of solids (-1: none);
-  // solids are those last uploaded.
-  void Draw(const Camera3& camera, int width, int height, Rgb background, long outlined, const MeshSolids& solids);
+  // solids are those last uploaded. With reduce above 1 the picture is drawn 1/reduce as wide
+  // and as high, then stretched over the framebuffer: a cheaper frame while the camera moves.
+  void Draw(const Camera3& camera, int width, int height, Rgb background, long outlined, const MeshSolids& solids,
+            int reduce = 1);
   // Frees what Initialize and Upload made; the context must be current.
   void Release();
 
@@ -39,6 +41,12 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
 
  private:
   unsigned Program(const char* vertex, const char* fragment, std::string& problem);
+  // Draws into the bound framebuffer's first width x height pixels, for a picture of the
+  // aspect given.
+  void DrawScene(const Camera3& camera, int width, int height, double aspect, Rgb background, long outlined,
+                 const MeshSolids& solids);
+  // Makes the framebuffer for reduced frames at least width x height; false if it cannot be.
+  bool ReducedTarget(int width, int height);
   // Points the vertex array's attributes at buffer's spheres or boxes, from byte offset on.
   void Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset);
 
@@ -47,6 +55,8 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
   unsigned sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
   unsigned boxTriangleBuffer_ = 0, boxEdgeBuffer_ = 0;  // a box's corners by triangle and by edge
+  unsigned reducedFbo_ = 0, reducedColour_ = 0, reducedDepth_ = 0;
+  int reducedWidth_ = 0, reducedHeight_ = 0;
   size_t spheres_ = 0, boxes_ = 0;
   Bounds3 bounds_;
   long outlined_ = -1;          // the solid the outline buffers hold
