@@ -121,6 +121,109 @@ void main() {
 }
 )";
 
+// Boxes whose corners make a parallelepiped (every box the walk draws, but for rounding): one
+// triangle each, around the box's outline in the plane through its centre across the view;
+// each fragment follows its ray into the box's own coordinates, where the box is the unit
+// cube, and finds the face it enters by, or is dropped. The same pixels, depth and shading as
+// the box's front triangles, for one triangle in place of six: Mesa's software renderer spends
+// most of a frame on the triangles it sets up, whatever their size.
+const char* kShapeVertex = R"(
+layout(location = 1) in vec3 origin;
+layout(location = 2) in vec3 edgeA;
+layout(location = 3) in vec3 edgeB;
+layout(location = 4) in vec3 edgeC;
+layout(location = 5) in vec4 colour;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool perspective;
+uniform float near;
+flat out vec4 vRow0;
+flat out vec4 vRow1;
+flat out vec4 vRow2;
+flat out vec3 vColour;
+void main() {
+  vec3 o = (view * vec4(origin, 1.0)).xyz;
+  mat3 turn = mat3(view);
+  vec3 a = turn * edgeA, b = turn * edgeB, c = turn * edgeC;
+  // The box's own coordinates of a point x: rows . x + offsets.
+  mat3 own = inverse(mat3(a, b, c));
+  mat3 rows = transpose(own);
+  vec3 offsets = -(own * o);
+  vRow0 = vec4(rows[0], offsets.x);
+  vRow1 = vec4(rows[1], offsets.y);
+  vRow2 = vec4(rows[2], offsets.z);
+  vColour = colour.rgb;
+  vec3 m = o + 0.5 * (a + b + c);
+  // Across the longest edge as the view shows it, and along it.
+  vec2 u = a.xy;
+  if (dot(b.xy, b.xy) > dot(u, u)) u = b.xy;
+  if (dot(c.xy, c.xy) > dot(u, u)) u = c.xy;
+  u = dot(u, u) > 0.0 ? normalize(u) : vec2(1.0, 0.0);
+  vec2 v = vec2(-u.y, u.x);
+  // The corners seen from the eye in that plane: their extent along u and v.
+  vec2 lo = vec2(1e30), hi = vec2(-1e30);
+  bool behind = false;
+  for (int k = 0; k < 8; ++k) {
+    vec3 p = o + ((k & 1) != 0 ? a : vec3(0.0)) + ((k & 2) != 0 ? b : vec3(0.0)) + ((k & 4) != 0 ? c : vec3(0.0));
+    behind = behind || p.z > -near;
+    vec2 q = (perspective ? p.xy * (m.z / min(p.z, -1e-30)) : p.xy) - m.xy;
+    vec2 w = vec2(dot(q, u), dot(q, v));
+    lo = min(lo, w);
+    hi = max(hi, w);
+  }
+  int corner = gl_VertexID % 3;
+  if (behind) {
+    // Part of the box lies before the near plane: a triangle over the whole view.
+    gl_Position = vec4(corner == 1 ? 3.0 : -1.0, corner == 2 ? 3.0 : -1.0, 0.0, 1.0);
+    return;
+  }
+  vec2 size = hi - lo;
+  vec2 pad = vec2(0.01 * max(size.x, size.y) + 1e-6 * abs(m.z));
+  lo -= pad;
+  hi += pad;
+  size = hi - lo;
+  // The triangle over the rectangle lo..hi: its base twice the rectangle's width, its apex as
+  // far above the rectangle as the rectangle is high.
+  vec2 w = corner == 0 ? vec2(lo.x - 0.5 * size.x, lo.y)
+         : corner == 1 ? vec2(hi.x + 0.5 * size.x, lo.y)
+                       : vec2(0.5 * (lo.x + hi.x), hi.y + size.y);
+  gl_Position = projection * vec4(m.xy + w.x * u + w.y * v, m.z, 1.0);
+}
+)";
+
+const char* kShapeFragment = R"(
+flat in vec4 vRow0;
+flat in vec4 vRow1;
+flat in vec4 vRow2;
+flat in vec3 vColour;
+uniform mat4 projection;
+uniform bool perspective;
+uniform vec4 unproject;
+uniform float near;
+out vec4 fragColour;
+void main() {
+  vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
+  vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
+  vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
+  // The ray in the box's own coordinates: from s along k; the box spans 0..1 on each axis.
+  vec3 s = vec3(dot(vRow0.xyz, o), dot(vRow1.xyz, o), dot(vRow2.xyz, o)) + vec3(vRow0.w, vRow1.w, vRow2.w);
+  vec3 k = vec3(dot(vRow0.xyz, d), dot(vRow1.xyz, d), dot(vRow2.xyz, d));
+  vec3 t0 = -s / k, t1 = (1.0 - s) / k;
+  vec3 first = min(t0, t1), last = max(t0, t1);
+  float enter = max(max(first.x, first.y), first.z);
+  float leave = min(min(last.x, last.y), last.z);
+  if (!(enter <= leave)) discard;
+  vec3 hit = o + enter * d;
+  // Before the near plane the face would be cut away, and the faces behind it are not drawn.
+  if (hit.z > -near) discard;
+  vec3 n = normalize(enter == first.x ? vRow0.xyz : enter == first.y ? vRow1.xyz : vRow2.xyz);
+  vec4 clip = projection * vec4(hit, 1.0);
+  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+  float lit = abs(dot(n, -d));
+  fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
+}
+)";
+
 // The twelve edges of a box, for corners in the order MeshSolids keeps them.
 const GLubyte kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
 
@@ -146,6 +249,10 @@ constexpr size_t kSphereStride = 4 * sizeof(float) + 4;
 constexpr size_t kBoxStride = 3 * sizeof(float) + 4;
 // Boxes drawn by one call: their corners can be numbered with 16 bits.
 constexpr size_t kChunkBoxes = 8192;
+// A parallelepiped's vertex: a corner, the three edges from it; colour. Three for each.
+constexpr size_t kShapeStride = 12 * sizeof(float) + 4;
+
+
 
 void PutColour(unsigned char* out, Rgb c) {
   out[0] = c.r;
@@ -166,6 +273,39 @@ unsigned char* PutSolid(unsigned char* out, const SolidView& v) {
       std::memcpy(out, v.v + 3 * k, 3 * sizeof(float));
       PutColour(out + 3 * sizeof(float), v.colour);
     }
+  }
+  return out;
+}
+
+// Whether a box's corners make a parallelepiped, well enough shaped for its own coordinates to
+// be found in single precision: then it is drawn by its rays.
+bool Parallelepiped(const float* v) {
+  auto at = [v](int k) { return Vec3{v[3 * k], v[3 * k + 1], v[3 * k + 2]}; };
+  const Vec3 o = at(0), a = at(1) - o, b = at(3) - o, c = at(4) - o;
+  const double scale = Length(a) + Length(b) + Length(c);
+  double far = 0;
+  for (int k = 0; k < 8; ++k) far = std::max({far, std::fabs(at(k).x), std::fabs(at(k).y), std::fabs(at(k).z)});
+  const double slack = 1e-4 * scale + 1e-6 * far;
+  const Vec3 expected[4] = {o + a + b, o + a + c, o + a + b + c, o + b + c};
+  const int corner[4] = {2, 5, 6, 7};
+  for (int k = 0; k < 4; ++k) {
+    if (!(Length(at(corner[k]) - expected[k]) <= slack)) return false;
+  }
+  // Not too flat: the volume against the product of the edges.
+  return std::fabs(Dot(a, Cross(b, c))) >= 1e-3 * Length(a) * Length(b) * Length(c);
+}
+
+unsigned char* PutShape(unsigned char* out, const SolidView& v) {
+  float shape[12];
+  for (int k = 0; k < 3; ++k) {
+    shape[k] = v.v[k];
+    shape[3 + k] = v.v[3 + k] - v.v[k];
+    shape[6 + k] = v.v[9 + k] - v.v[k];
+    shape[9 + k] = v.v[12 + k] - v.v[k];
+  }
+  for (int k = 0; k < 3; ++k, out += kShapeStride) {
+    std::memcpy(out, shape, sizeof shape);
+    PutColour(out + sizeof shape, v.colour);
   }
   return out;
 }
@@ -221,6 +361,7 @@ std::string ViewRenderer::Initialize() {
   std::string problem;
   sphereProgram_ = Program(kSphereVertex, kSphereFragment, problem);
   boxProgram_ = Program(kBoxVertex, kBoxFragment, problem);
+  shapeProgram_ = Program(kShapeVertex, kShapeFragment, problem);
   if (!problem.empty()) {
     Release();
     return problem;
@@ -233,6 +374,18 @@ std::string ViewRenderer::Initialize() {
   outlineBoxBuffer_ = buffers[3];
   boxTriangleBuffer_ = buffers[4];
   boxEdgeBuffer_ = buffers[5];
+  glGenBuffers(1, &shapeBuffer_);
+  glGenVertexArrays(1, &shapeVao_);
+  glBindVertexArray(shapeVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer_);
+  for (GLuint k = 0; k < 4; ++k) {
+    glEnableVertexAttribArray(1 + k);
+    glVertexAttribPointer(1 + k, 3, GL_FLOAT, GL_FALSE, kShapeStride, reinterpret_cast<const void*>(3 * k * sizeof(float)));
+  }
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, kShapeStride, reinterpret_cast<const void*>(12 * sizeof(float)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   GLuint vaos[4];
   glGenVertexArrays(4, vaos);
   sphereVao_ = vaos[0];
@@ -278,7 +431,16 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   if (!ready_) return;
   spheres_ = solids.Spheres();
   boxes_ = solids.Boxes();
-  const size_t sphereBytes = 3 * kSphereStride * spheres_, boxBytes = 8 * kBoxStride * boxes_;
+  std::vector<bool> shaped;
+  shaped.reserve(boxes_);
+  shapes_ = 0;
+  solids.ForEach([&](const SolidView& v) {
+    if (v.sphere) return;
+    shaped.push_back(Parallelepiped(v.v));
+    shapes_ += shaped.back();
+  });
+  const size_t sphereBytes = 3 * kSphereStride * spheres_, boxBytes = 8 * kBoxStride * (boxes_ - shapes_),
+               shapeBytes = 3 * kShapeStride * shapes_;
   // Written straight into the buffers where they can be mapped, else through a copy.
   auto open = [&](GLuint buffer, size_t bytes, std::vector<unsigned char>& spare) -> unsigned char* {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -290,13 +452,16 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
     spare.resize(bytes);
     return spare.data();
   };
-  std::vector<unsigned char> spareSpheres, spareBoxes;
-  unsigned char* sphereStart = open(sphereBuffer_, sphereBytes, spareSpheres);
-  unsigned char* boxStart = open(boxBuffer_, boxBytes, spareBoxes);
-  unsigned char *s = sphereStart, *b = boxStart;
+  std::vector<unsigned char> spareSpheres, spareBoxes, spareShapes;
+  unsigned char* s = open(sphereBuffer_, sphereBytes, spareSpheres);
+  unsigned char* b = open(boxBuffer_, boxBytes, spareBoxes);
+  unsigned char* p = open(shapeBuffer_, shapeBytes, spareShapes);
+  size_t box = 0;
   solids.ForEach([&](const SolidView& v) {
     if (v.sphere) {
       s = PutSolid(s, v);
+    } else if (shaped[box++]) {
+      p = PutShape(p, v);
     } else {
       b = PutSolid(b, v);
     }
@@ -312,6 +477,7 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   };
   close(sphereBuffer_, sphereBytes, spareSpheres);
   close(boxBuffer_, boxBytes, spareBoxes);
+  close(shapeBuffer_, shapeBytes, spareShapes);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   bounds_ = SolidBounds(solids);
   outlined_ = -1;
@@ -399,17 +565,24 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
     glBindVertexArray(sphereVao_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * spheres_));
   }
+  if (shapes_ > 0) {
+    common(shapeProgram_);
+    glUniform4fv(glGetUniformLocation(shapeProgram_, "unproject"), 1, unproject);
+    glUniform1f(glGetUniformLocation(shapeProgram_, "near"), static_cast<float>(depth[0]));
+    glBindVertexArray(shapeVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * shapes_));
+  }
   common(boxProgram_);
   glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
-  if (boxes_ > 0) {
+  if (boxes_ > shapes_) {
     // The store winds every box outward, so the faces turned away need not be drawn.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    for (size_t first = 0; first < boxes_; first += kChunkBoxes) {
+    for (size_t first = 0; first < boxes_ - shapes_; first += kChunkBoxes) {
       Layout(boxVao_, boxBuffer_, false, 8 * kBoxStride * first);
       glBindVertexArray(boxVao_);
-      const size_t n = std::min(kChunkBoxes, boxes_ - first);
+      const size_t n = std::min(kChunkBoxes, boxes_ - shapes_ - first);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(36 * n), GL_UNSIGNED_SHORT, nullptr);
     }
     glDisable(GL_CULL_FACE);
@@ -454,12 +627,15 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
 void ViewRenderer::Release() {
   if (sphereProgram_) glDeleteProgram(sphereProgram_);
   if (boxProgram_) glDeleteProgram(boxProgram_);
+  if (shapeProgram_) glDeleteProgram(shapeProgram_);
   const GLuint buffers[6] = {sphereBuffer_,     boxBuffer_,         outlineSphereBuffer_,
                              outlineBoxBuffer_, boxTriangleBuffer_, boxEdgeBuffer_};
   const GLuint vaos[4] = {sphereVao_, boxVao_, outlineSphereVao_, outlineBoxVao_};
   if (ready_) {
     glDeleteBuffers(6, buffers);
     glDeleteVertexArrays(4, vaos);
+    glDeleteBuffers(1, &shapeBuffer_);
+    glDeleteVertexArrays(1, &shapeVao_);
   }
   if (reducedFbo_) {
     glDeleteFramebuffers(1, &reducedFbo_);
@@ -468,11 +644,12 @@ void ViewRenderer::Release() {
   }
   reducedFbo_ = reducedColour_ = reducedDepth_ = 0;
   reducedWidth_ = reducedHeight_ = 0;
-  sphereProgram_ = boxProgram_ = 0;
+  sphereProgram_ = boxProgram_ = shapeProgram_ = 0;
+  shapeBuffer_ = shapeVao_ = 0;
   sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
   sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
   boxTriangleBuffer_ = boxEdgeBuffer_ = 0;
-  spheres_ = boxes_ = 0;
+  spheres_ = boxes_ = shapes_ = 0;
   ready_ = false;
 }
 

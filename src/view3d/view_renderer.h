@@ -51,13 +51,15 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   void Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset);
 
   bool ready_ = false;
-  unsigned sphereProgram_ = 0, boxProgram_ = 0;
+  unsigned sphereProgram_ = 0, boxProgram_ = 0, shapeProgram_ = 0;
   unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
   unsigned sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
   unsigned boxTriangleBuffer_ = 0, boxEdgeBuffer_ = 0;  // a box's corners by triangle and by edge
+  unsigned shapeBuffer_ = 0, shapeVao_ = 0;              // the boxes drawn by their rays
   unsigned reducedFbo_ = 0, reducedColour_ = 0, reducedDepth_ = 0;
   int reducedWidth_ = 0, reducedHeight_ = 0;
   size_t spheres_ = 0, boxes_ = 0;
+  size_t shapes_ = 0;  // of the boxes, those drawn by their rays; the others by their triangles
   Bounds3 bounds_;
   long outlined_ = -1;          // the solid the outline buffers hold
   bool outlinedSphere_ = false;  // and whether it is a sphere
