@@ -181,6 +181,38 @@ TEST_F(Picture, ABoxAroundTheEyeOrBeforeTheNearPlaneHidesNothing) {
   }
 }
 
+// A sphere fills the pixels whose rays meet it, and no others, near the middle of the view or
+// off to its side and close to the eye, where its outline is stretched the most.
+TEST_F(Picture, ASphereFillsThePixelsWhoseRaysMeetIt) {
+  const int w = 320, h = 200;
+  struct Case {
+    Vec3 centre;
+    double radius;
+  };
+  // The third is seen 22 degrees off the middle, towards a corner, and 12 degrees wide.
+  for (const Case& c : {Case{{0, 0, 0}, 50}, Case{{-100, -50, 150}, 25}, Case{{46, 29, 166}, 30}}) {
+    for (bool perspective : {true, false}) {
+      SCOPED_TRACE(std::string(perspective ? "perspective, " : "parallel, ") + "x " + std::to_string(c.centre.x));
+      solids.Clear();
+      solids.AddSphere(SolidPart::Sphere, {255, 0, 0}, c.centre, c.radius);
+      Camera3 camera = AxisCamera(ViewAxis3::Z, perspective);
+      camera.distance = 300;
+      camera.halfHeight = 110;
+      const Raster picture = Draw(camera, w, h);
+      int met = 0, wrong = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const bool meets = PickSolid(solids, PixelRay(camera, x, y, w, h)) == 0;
+          met += meets;
+          wrong += meets != !(picture.at(x, y) == kViewBackground);
+        }
+      }
+      EXPECT_GT(met, 500);
+      EXPECT_LE(wrong, met / 100) << "of " << met;
+    }
+  }
+}
+
 // The renderer drawing straight into a framebuffer, as the view's window does.
 struct Direct : Picture {
   QOpenGLContext context;
