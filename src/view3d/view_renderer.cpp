@@ -160,8 +160,10 @@ void main() {
   if (dot(c.xy, c.xy) > dot(u, u)) u = c.xy;
   u = dot(u, u) > 0.0 ? normalize(u) : vec2(1.0, 0.0);
   vec2 v = vec2(-u.y, u.x);
-  // The corners seen from the eye in that plane: their extent along u and v.
+  // The corners seen from the eye in that plane: their extent along u and v, and their
+  // farthest distance from the centre.
   vec2 lo = vec2(1e30), hi = vec2(-1e30);
+  float reach = 0.0;
   bool behind = false;
   for (int k = 0; k < 8; ++k) {
     vec3 p = o + ((k & 1) != 0 ? a : vec3(0.0)) + ((k & 2) != 0 ? b : vec3(0.0)) + ((k & 4) != 0 ? c : vec3(0.0));
@@ -170,6 +172,7 @@ void main() {
     vec2 w = vec2(dot(q, u), dot(q, v));
     lo = min(lo, w);
     hi = max(hi, w);
+    reach = max(reach, dot(q, q));
   }
   int corner = gl_VertexID % 3;
   if (behind) {
@@ -182,11 +185,18 @@ void main() {
   lo -= pad;
   hi += pad;
   size = hi - lo;
-  // The triangle over the rectangle lo..hi: its base twice the rectangle's width, its apex as
-  // far above the rectangle as the rectangle is high.
-  vec2 w = corner == 0 ? vec2(lo.x - 0.5 * size.x, lo.y)
-         : corner == 1 ? vec2(hi.x + 0.5 * size.x, lo.y)
-                       : vec2(0.5 * (lo.x + hi.x), hi.y + size.y);
+  // The smaller of two triangles: over the rectangle lo..hi, its base twice the rectangle's
+  // width and its apex as far above the rectangle as the rectangle is high (for long boxes);
+  // or equilateral around the circle through the farthest corner (for squat ones).
+  float r = sqrt(reach) * 1.01 + 1e-6 * abs(m.z);
+  vec2 w;
+  if (2.0 * size.x * size.y <= 5.196 * r * r) {
+    w = corner == 0 ? vec2(lo.x - 0.5 * size.x, lo.y)
+      : corner == 1 ? vec2(hi.x + 0.5 * size.x, lo.y)
+                    : vec2(0.5 * (lo.x + hi.x), hi.y + size.y);
+  } else {
+    w = corner == 0 ? vec2(0.0, 2.0 * r) : vec2(corner == 1 ? -1.7320508 * r : 1.7320508 * r, -r);
+  }
   gl_Position = projection * vec4(m.xy + w.x * u + w.y * v, m.z, 1.0);
 }
 )";
