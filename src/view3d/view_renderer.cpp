@@ -441,14 +441,39 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   if (!ready_) return;
   spheres_ = solids.Spheres();
   boxes_ = solids.Boxes();
-  std::vector<bool> shaped;
-  shaped.reserve(boxes_);
+  bounds_ = SolidBounds(solids);
+  // The solids in the order of a curve that fills space, each with whether it is drawn by its
+  // rays: solids near each other in the design, and so on the screen, are near each other in
+  // the buffers, and so are the triangles the renderer keeps for each part of the screen, which
+  // it then reads from memory far faster. The same key keeps the walk's order.
+  struct Entry {
+    uint64_t key;
+    SolidView solid;
+  };
+  std::vector<Entry> order;
+  order.reserve(solids.Count());
   shapes_ = 0;
+  const Vec3 low = bounds_.min, span = bounds_.max - bounds_.min;
+  auto cell = [](double at, double low, double span) {
+    const double f = span > 0 ? (at - low) / span : 0;
+    return static_cast<uint64_t>(std::clamp(f, 0.0, 1.0) * 1023);
+  };
+  auto spread = [](uint64_t x) {  // the ten bits of x, two zeros after each
+    x = (x | (x << 16)) & 0x030000FF;
+    x = (x | (x << 8)) & 0x0300F00F;
+    x = (x | (x << 4)) & 0x030C30C3;
+    return (x | (x << 2)) & 0x09249249;
+  };
   solids.ForEach([&](const SolidView& v) {
-    if (v.sphere) return;
-    shaped.push_back(Parallelepiped(v.v));
-    shapes_ += shaped.back();
+    const Vec3 c = v.sphere ? Vec3{v.v[0], v.v[1], v.v[2]}
+                            : 0.5 * Vec3{v.v[0] + v.v[18], v.v[1] + v.v[19], v.v[2] + v.v[20]};
+    const uint64_t curve = spread(cell(c.x, low.x, span.x)) | spread(cell(c.y, low.y, span.y)) << 1 |
+                           spread(cell(c.z, low.z, span.z)) << 2;
+    const bool shaped = !v.sphere && Parallelepiped(v.v);
+    shapes_ += shaped;
+    order.push_back({curve << 33 | uint64_t{shaped} << 32 | order.size(), v});
   });
+  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
   const size_t sphereBytes = 3 * kSphereStride * spheres_, boxBytes = 8 * kBoxStride * (boxes_ - shapes_),
                shapeBytes = 3 * kShapeStride * shapes_;
   // Written straight into the buffers where they can be mapped, else through a copy.
@@ -466,16 +491,15 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   unsigned char* s = open(sphereBuffer_, sphereBytes, spareSpheres);
   unsigned char* b = open(boxBuffer_, boxBytes, spareBoxes);
   unsigned char* p = open(shapeBuffer_, shapeBytes, spareShapes);
-  size_t box = 0;
-  solids.ForEach([&](const SolidView& v) {
-    if (v.sphere) {
-      s = PutSolid(s, v);
-    } else if (shaped[box++]) {
-      p = PutShape(p, v);
+  for (const Entry& e : order) {
+    if (e.solid.sphere) {
+      s = PutSolid(s, e.solid);
+    } else if (e.key >> 32 & 1) {
+      p = PutShape(p, e.solid);
     } else {
-      b = PutSolid(b, v);
+      b = PutSolid(b, e.solid);
     }
-  });
+  }
   auto close = [&](GLuint buffer, size_t bytes, const std::vector<unsigned char>& spare) {
     if (bytes == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -489,7 +513,6 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   close(boxBuffer_, boxBytes, spareBoxes);
   close(shapeBuffer_, shapeBytes, spareShapes);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  bounds_ = SolidBounds(solids);
   outlined_ = -1;
   outlineFound_ = false;
 }
