@@ -52,34 +52,35 @@ void main() {
 const char* kSphereFragment = R"(
 flat in vec4 vSphere;
 flat in vec3 vColour;
-uniform mat4 projection;
 uniform bool perspective;
 uniform vec4 unproject;
+uniform vec4 depthRows[2];
 uniform float ring;
 uniform vec3 highlight;
 out vec4 fragColour;
-float meet(vec3 o, vec3 d, float r) {
-  vec3 oc = o - vSphere.xyz;
-  float b = dot(oc, d);
-  float disc = b * b - (dot(oc, oc) - r * r);
-  return disc < 0.0 ? -1.0 : -b - sqrt(disc);
-}
 void main() {
   vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
   vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
   vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
-  float t = meet(o, d, vSphere.w);
+  // The ray meets the sphere at t = -b - root, where its normal makes root / radius with the
+  // way back to the eye.
+  vec3 oc = o - vSphere.xyz;
+  float b = dot(oc, d);
+  float c = dot(oc, oc);
+  float disc = b * b - (c - vSphere.w * vSphere.w);
+  if (disc < 0.0) discard;
+  float root = sqrt(disc);
+  float t = -b - root;
   if (t < 0.0) discard;
   if (ring > 0.0) {
-    if (meet(o, d, vSphere.w * ring) >= 0.0) discard;
+    float r = vSphere.w * ring;
+    if (b * b - (c - r * r) >= 0.0 && -b - sqrt(b * b - (c - r * r)) >= 0.0) discard;
     fragColour = vec4(highlight, 1.0);
     return;
   }
-  vec3 hit = o + t * d;
-  vec3 n = (hit - vSphere.xyz) / vSphere.w;
-  vec4 clip = projection * vec4(hit, 1.0);
-  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
-  float lit = max(dot(n, -d), 0.0);
+  vec4 hit = vec4(o + t * d, 1.0);
+  gl_FragDepth = clamp(dot(depthRows[0], hit) / dot(depthRows[1], hit) * 0.5 + 0.5, 0.0, 1.0);
+  float lit = root / vSphere.w;
   fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
 }
 )";
@@ -206,9 +207,9 @@ flat in vec4 vRow0;
 flat in vec4 vRow1;
 flat in vec4 vRow2;
 flat in vec3 vColour;
-uniform mat4 projection;
 uniform bool perspective;
 uniform vec4 unproject;
+uniform vec4 depthRows[2];
 uniform float near;
 out vec4 fragColour;
 void main() {
@@ -227,8 +228,7 @@ void main() {
   // Before the near plane the face would be cut away, and the faces behind it are not drawn.
   if (hit.z > -near) discard;
   vec3 n = normalize(enter == first.x ? vRow0.xyz : enter == first.y ? vRow1.xyz : vRow2.xyz);
-  vec4 clip = projection * vec4(hit, 1.0);
-  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+  gl_FragDepth = clamp(dot(depthRows[0], vec4(hit, 1.0)) / dot(depthRows[1], vec4(hit, 1.0)) * 0.5 + 0.5, 0.0, 1.0);
   float lit = abs(dot(n, -d));
   fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
 }
@@ -582,6 +582,10 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
     glUniformMatrix4fv(glGetUniformLocation(program, "projection"), 1, GL_FALSE, projection.data());
     glUniform1i(glGetUniformLocation(program, "perspective"), camera.perspective ? 1 : 0);
     glUniform3fv(glGetUniformLocation(program, "highlight"), 1, highlight);
+    // The rows of the projection that give a point's depth: z and w of its clip position.
+    const float rows[8] = {projection[2], projection[6], projection[10], projection[14],
+                           projection[3], projection[7], projection[11], projection[15]};
+    glUniform4fv(glGetUniformLocation(program, "depthRows"), 2, rows);
   };
 
   // The view plane at distance 1 from the window position of a pixel.
