@@ -37,8 +37,9 @@ const ToolEntry kTools[] = {
 
 // A press that moves the pointer less than this is a click.
 constexpr int kClickSlack = 3;
-// Full-size frames slower than this make a drag draw at half the size.
-constexpr double kSmoothFrameMs = 40;
+// Full-size frames slower than this make a drag draw at half the size; slower than the second,
+// at a third.
+constexpr double kSmoothFrameMs = 40, kSlowFrameMs = 150;
 
 }  // namespace
 
@@ -86,7 +87,7 @@ void View3DArea::paintGL() {
   // The widget's own framebuffer: its size in device pixels.
   const qreal ratio = devicePixelRatioF();
   const bool moving = button_ != Qt::NoButton && dragged_;
-  const int reduce = moving && fullFrameMs_ > kSmoothFrameMs ? 2 : 1;
+  const int reduce = !moving || fullFrameMs_ <= kSmoothFrameMs ? 1 : fullFrameMs_ <= kSlowFrameMs ? 2 : 3;
   QElapsedTimer timer;
   timer.start();
   renderer_.Draw(studio_.view3d.Camera, static_cast<int>(std::lround(width() * ratio)),

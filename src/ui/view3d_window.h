@@ -4,7 +4,7 @@
 // object; the row above holds Fit, the canvas's X, Y and Z views, the perspective switch, "Fit
 // after each walk" and "Save View as PNG...". Every change goes through the studio, which keeps
 // the camera and what was picked. While a drag moves a view that draws slowly, its frames are
-// drawn at half the size and stretched; the frame after the drag is full size again.
+// drawn at half or a third of the size and stretched; the frame after the drag is full size.
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ class View3DArea : public QOpenGLWidget {
   Qt::MouseButton button_ = Qt::NoButton;
   bool dragged_ = false;
   // How long the last frame at full size took to draw, in milliseconds: while a drag moves the
-  // camera, a view slower than this draws smaller frames and stretches them.
+  // camera, a slow view draws smaller frames and stretches them.
   double fullFrameMs_ = 0;
 };
 
