@@ -446,11 +446,9 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   // rays: solids near each other in the design, and so on the screen, are near each other in
   // the buffers, and so are the triangles the renderer keeps for each part of the screen, which
   // it then reads from memory far faster. The same key keeps the walk's order.
-  struct Entry {
-    uint64_t key;
-    SolidView solid;
-  };
-  std::vector<Entry> order;
+  std::vector<SolidView> views;
+  std::vector<uint64_t> order;  // the place on the curve, whether drawn by rays, the number
+  views.reserve(solids.Count());
   order.reserve(solids.Count());
   shapes_ = 0;
   const Vec3 low = bounds_.min, span = bounds_.max - bounds_.min;
@@ -471,9 +469,19 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
                            spread(cell(c.z, low.z, span.z)) << 2;
     const bool shaped = !v.sphere && Parallelepiped(v.v);
     shapes_ += shaped;
-    order.push_back({curve << 33 | uint64_t{shaped} << 32 | order.size(), v});
+    order.push_back(curve << 33 | uint64_t{shaped} << 32 | views.size());
+    views.push_back(v);
   });
-  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  // Sorted by the 31 bits above the number, eleven at a time, each pass keeping the order of
+  // the one before: equal places keep the walk's order.
+  std::vector<uint64_t> sorted(order.size());
+  for (int shift = 32; shift < 64; shift += 11) {
+    size_t count[2049] = {};
+    for (uint64_t k : order) ++count[(k >> shift & 2047) + 1];
+    for (size_t d = 1; d < 2049; ++d) count[d] += count[d - 1];
+    for (uint64_t k : order) sorted[count[k >> shift & 2047]++] = k;
+    order.swap(sorted);
+  }
   const size_t sphereBytes = 3 * kSphereStride * spheres_, boxBytes = 8 * kBoxStride * (boxes_ - shapes_),
                shapeBytes = 3 * kShapeStride * shapes_;
   // Written straight into the buffers where they can be mapped, else through a copy.
@@ -491,13 +499,14 @@ void ViewRenderer::Upload(const MeshSolids& solids) {
   unsigned char* s = open(sphereBuffer_, sphereBytes, spareSpheres);
   unsigned char* b = open(boxBuffer_, boxBytes, spareBoxes);
   unsigned char* p = open(shapeBuffer_, shapeBytes, spareShapes);
-  for (const Entry& e : order) {
-    if (e.solid.sphere) {
-      s = PutSolid(s, e.solid);
-    } else if (e.key >> 32 & 1) {
-      p = PutShape(p, e.solid);
+  for (uint64_t k : order) {
+    const SolidView& v = views[k & 0xFFFFFFFF];
+    if (v.sphere) {
+      s = PutSolid(s, v);
+    } else if (k >> 32 & 1) {
+      p = PutShape(p, v);
     } else {
-      b = PutSolid(b, e.solid);
+      b = PutSolid(b, v);
     }
   }
   auto close = [&](GLuint buffer, size_t bytes, const std::vector<unsigned char>& spare) {
