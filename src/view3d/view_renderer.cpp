@@ -14,10 +14,10 @@ namespace {
 
 // Spheres: a triangle around each sphere's outline (its three vertices each hold the sphere;
 // the vertex number picks the corner); each fragment meets the sphere along the ray through its
-// pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less
-// the sphere itself. The rays come from the pixel's place (unproject: the view plane at distance
-// 1 from the pixel's window position, x and y scale then offset), which leaves each triangle
-// only the sphere and its colour to carry, both constant over it.
+// pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less the sphere
+// itself. The rays come from the pixel's place (unproject: the view plane at distance 1 from
+// the pixel's window position, x and y scale then offset), which leaves each triangle only the
+// sphere and its colour to carry, both constant over it.
 const char* kSphereVertex = R"(
 layout(location = 1) in vec4 sphere;
 layout(location = 2) in vec4 colour;

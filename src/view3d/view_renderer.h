@@ -1,9 +1,11 @@
 #pragma once
 // Draws the kept solids of a walk with OpenGL (3.3 core or ES 3.0): spheres as screen-facing
-// triangles whose fragments find the sphere's surface and depth, boxes (cubes, leaf plates, line
-// prisms) from their eight corners and a shared list of triangles. No instancing: Mesa's
-// software renderer pays for every instance as for a draw of its own. Shaded with a light at the
-// eye, on a background colour. Used by the studio's 3D view window and for its pictures.
+// triangles whose fragments find the sphere's surface and depth; boxes (cubes, leaf plates, line
+// prisms) the same way where their corners make a parallelepiped, else from their eight corners
+// and a shared list of triangles. One triangle for each solid where it can be, and no
+// instancing: Mesa's software renderer spends a frame mostly on the triangles and instances it
+// sets up. Shaded with a light at the eye, on a background colour. Used by the studio's 3D view
+// window and for its pictures.
 
 #include <QOpenGLExtraFunctions>
 #include <QSurfaceFormat>
