@@ -38,8 +38,9 @@ const ToolEntry kTools[] = {
 // A press that moves the pointer less than this is a click.
 constexpr int kClickSlack = 3;
 // Full-size frames slower than this make a drag draw at half the size; slower than the second,
-// at a third.
-constexpr double kSmoothFrameMs = 40, kSlowFrameMs = 150;
+// at a third (a full frame of 100,000 objects takes 70 to 90 ms on Mesa's software renderer
+// with two cores, a third-size one about 45).
+constexpr double kSmoothFrameMs = 40, kSlowFrameMs = 60;
 
 }  // namespace
 
