@@ -1,11 +1,13 @@
 #include "ui/view3d_window.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -35,6 +37,10 @@ const ToolEntry kTools[] = {
 
 // A press that moves the pointer less than this is a click.
 constexpr int kClickSlack = 3;
+// Full-size frames slower than this make a drag draw at half the size; slower than the second,
+// at a third (a full frame of 100,000 objects takes 70 to 90 ms on Mesa's software renderer
+// with two cores, a third-size one about 45).
+constexpr double kSmoothFrameMs = 40, kSlowFrameMs = 60;
 
 }  // namespace
 
@@ -81,9 +87,18 @@ void View3DArea::paintGL() {
   }
   // The widget's own framebuffer: its size in device pixels.
   const qreal ratio = devicePixelRatioF();
+  const bool moving = button_ != Qt::NoButton && dragged_;
+  const int reduce = !moving || fullFrameMs_ <= kSmoothFrameMs ? 1 : fullFrameMs_ <= kSlowFrameMs ? 2 : 3;
+  QElapsedTimer timer;
+  timer.start();
   renderer_.Draw(studio_.view3d.Camera, static_cast<int>(std::lround(width() * ratio)),
                  static_cast<int>(std::lround(height() * ratio)), kViewBackground, studio_.view3d.Picked,
-                 studio_.drawnSolids());
+                 studio_.drawnSolids(), reduce);
+  if (reduce == 1) {
+    // Waits for the drawing, which the compositor must do anyway, to time it whole.
+    context()->functions()->glFinish();
+    fullFrameMs_ = timer.nsecsElapsed() / 1e6;
+  }
 }
 
 void View3DArea::Show() {
@@ -118,6 +133,7 @@ void View3DArea::mouseReleaseEvent(QMouseEvent* event) {
     act_([x, y](Studio& s) { s.pickIn3D(x, y); });
   }
   button_ = Qt::NoButton;
+  if (dragged_) update();  // full size again
 }
 
 void View3DArea::wheelEvent(QWheelEvent* event) {

@@ -3,7 +3,8 @@
 // orbits, middle (or Shift+left) drag pans, the wheel zooms towards the pointer, a click picks an
 // object; the row above holds Fit, the canvas's X, Y and Z views, the perspective switch, "Fit
 // after each walk" and "Save View as PNG...". Every change goes through the studio, which keeps
-// the camera and what was picked.
+// the camera and what was picked. While a drag moves a view that draws slowly, its frames are
+// drawn at half or a third of the size and stretched; the frame after the drag is full size.
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -56,6 +57,9 @@ class View3DArea : public QOpenGLWidget {
   QPoint pressed_, last_;
   Qt::MouseButton button_ = Qt::NoButton;
   bool dragged_ = false;
+  // How long the last frame at full size took to draw, in milliseconds: while a drag moves the
+  // camera, a slow view draws smaller frames and stretches them.
+  double fullFrameMs_ = 0;
 };
 
 class View3DWindow : public QWidget {

@@ -1,7 +1,9 @@
 #include "view3d/view_renderer.h"
 
 #include <QOpenGLContext>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,97 +12,91 @@ namespace veltrin {
 
 namespace {
 
-// Spheres: a quad over each sphere's outline; each fragment meets the sphere along its ray, or
-// is dropped. "grow" and "ring" draw the outline: a larger sphere less the sphere itself.
+// Spheres: a triangle around each sphere's outline (its three vertices each hold the sphere;
+// the vertex number picks the corner); each fragment meets the sphere along the ray through its
+// pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less the sphere
+// itself. The rays come from the pixel's place (unproject: the view plane at distance 1 from
+// the pixel's window position, x and y scale then offset), which leaves each triangle only the
+// sphere and its colour to carry, both constant over it.
 const char* kSphereVertex = R"(
-layout(location = 0) in vec2 corner;
 layout(location = 1) in vec4 sphere;
 layout(location = 2) in vec4 colour;
 uniform mat4 view;
 uniform mat4 projection;
 uniform bool perspective;
 uniform float grow;
-out vec3 vCentre;
-out float vRadius;
-out vec3 vColour;
-out vec3 vPosition;
+flat out vec4 vSphere;
+flat out vec3 vColour;
 void main() {
+  // An equilateral triangle whose inner circle has radius 1.
+  int v = gl_VertexID % 3;
+  vec2 corner = v == 0 ? vec2(0.0, 2.0) : vec2(v == 1 ? -1.7320508 : 1.7320508, -1.0);
   vec3 c = (view * vec4(sphere.xyz, 1.0)).xyz;
   float r = sphere.w * grow;
   float k = 1.0;
   if (perspective) {
-    // The cone from the eye that touches the sphere, met by the plane through its centre.
+    // The cone from the eye that touches the sphere meets the plane through its centre in an
+    // ellipse; its far end lies r / cos(a + b) from the centre, for a the cone's half angle and
+    // b its axis's angle to the view direction.
     float d = length(c);
-    k = d / sqrt(max(d * d - r * r, 1e-12)) * d / max(-c.z, 1e-6);
-    k = min(k, 64.0);
+    float cosA = sqrt(max(d * d - r * r, 0.0)) / d, sinA = r / d;
+    float cosB = max(-c.z, 0.0) / d, sinB = sqrt(max(1.0 - cosB * cosB, 0.0));
+    k = 1.0 / max(cosA * cosB - sinA * sinB, 1.0 / 64.0);
   }
-  vPosition = c + vec3(corner * r * k * 1.02, 0.0);
-  vCentre = c;
-  vRadius = r;
+  vSphere = vec4(c, r);
   vColour = colour.rgb;
-  gl_Position = projection * vec4(vPosition, 1.0);
+  gl_Position = projection * vec4(c + vec3(corner * r * k * 1.02, 0.0), 1.0);
 }
 )";
 
 const char* kSphereFragment = R"(
-in vec3 vCentre;
-in float vRadius;
-in vec3 vColour;
-in vec3 vPosition;
-uniform mat4 projection;
+flat in vec4 vSphere;
+flat in vec3 vColour;
 uniform bool perspective;
+uniform vec4 unproject;
+uniform vec4 depthRows[2];
 uniform float ring;
 uniform vec3 highlight;
 out vec4 fragColour;
-float meet(vec3 o, vec3 d, float r) {
-  vec3 oc = o - vCentre;
-  float b = dot(oc, d);
-  float disc = b * b - (dot(oc, oc) - r * r);
-  return disc < 0.0 ? -1.0 : -b - sqrt(disc);
-}
 void main() {
-  vec3 o = perspective ? vec3(0.0) : vec3(vPosition.xy, 0.0);
-  vec3 d = perspective ? normalize(vPosition) : vec3(0.0, 0.0, -1.0);
-  float t = meet(o, d, vRadius);
+  vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
+  vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
+  vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
+  // The ray meets the sphere at t = -b - root, where its normal makes root / radius with the
+  // way back to the eye.
+  vec3 oc = o - vSphere.xyz;
+  float b = dot(oc, d);
+  float c = dot(oc, oc);
+  float disc = b * b - (c - vSphere.w * vSphere.w);
+  if (disc < 0.0) discard;
+  float root = sqrt(disc);
+  float t = -b - root;
   if (t < 0.0) discard;
   if (ring > 0.0) {
-    if (meet(o, d, vRadius * ring) >= 0.0) discard;
+    float r = vSphere.w * ring;
+    if (b * b - (c - r * r) >= 0.0 && -b - sqrt(b * b - (c - r * r)) >= 0.0) discard;
     fragColour = vec4(highlight, 1.0);
     return;
   }
-  vec3 hit = o + t * d;
-  vec3 n = (hit - vCentre) / vRadius;
-  vec4 clip = projection * vec4(hit, 1.0);
-  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
-  float lit = max(dot(n, -d), 0.0);
+  vec4 hit = vec4(o + t * d, 1.0);
+  gl_FragDepth = clamp(dot(depthRows[0], hit) / dot(depthRows[1], hit) * 0.5 + 0.5, 0.0, 1.0);
+  float lit = root / vSphere.w;
   fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
 }
 )";
 
-// Boxes: each instance's eight corners; the vertex number picks the corner of a triangle (or,
-// for the outline, of an edge). Each face is shaded flat from the slopes of its position.
-const char* kBoxVertexHead = R"(
-layout(location = 1) in vec3 c0;
-layout(location = 2) in vec3 c1;
-layout(location = 3) in vec3 c2;
-layout(location = 4) in vec3 c3;
-layout(location = 5) in vec3 c4;
-layout(location = 6) in vec3 c5;
-layout(location = 7) in vec3 c6;
-layout(location = 8) in vec3 c7;
-layout(location = 9) in vec4 colour;
+// Boxes: eight vertices each, its corners; the index buffer's triangles (or, for the outline,
+// its edges) name them, so each corner is transformed once. Each face is shaded flat from the
+// slopes of its position.
+const char* kBoxVertex = R"(
+layout(location = 1) in vec3 corner;
+layout(location = 2) in vec4 colour;
 uniform mat4 view;
 uniform mat4 projection;
-uniform bool edges;
-out vec3 vColour;
+flat out vec3 vColour;
 out vec3 vPosition;
-)";
-
-const char* kBoxVertexMain = R"(
 void main() {
-  vec3 corners[8] = vec3[8](c0, c1, c2, c3, c4, c5, c6, c7);
-  int k = edges ? kEdges[gl_VertexID] : kTriangles[gl_VertexID];
-  vec4 p = view * vec4(corners[k], 1.0);
+  vec4 p = view * vec4(corner, 1.0);
   vPosition = p.xyz;
   vColour = colour.rgb;
   gl_Position = projection * p;
@@ -108,7 +104,7 @@ void main() {
 )";
 
 const char* kBoxFragment = R"(
-in vec3 vColour;
+flat in vec3 vColour;
 in vec3 vPosition;
 uniform bool perspective;
 uniform bool edges;
@@ -126,8 +122,120 @@ void main() {
 }
 )";
 
+// Boxes whose corners make a parallelepiped (every box the walk draws, but for rounding): one
+// triangle each, around the box's outline in the plane through its centre across the view;
+// each fragment follows its ray into the box's own coordinates, where the box is the unit
+// cube, and finds the face it enters by, or is dropped. The same pixels, depth and shading as
+// the box's front triangles, for one triangle in place of six: Mesa's software renderer spends
+// most of a frame on the triangles it sets up, whatever their size.
+const char* kShapeVertex = R"(
+layout(location = 1) in vec3 origin;
+layout(location = 2) in vec3 edgeA;
+layout(location = 3) in vec3 edgeB;
+layout(location = 4) in vec3 edgeC;
+layout(location = 5) in vec4 colour;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool perspective;
+uniform float near;
+flat out vec4 vRow0;
+flat out vec4 vRow1;
+flat out vec4 vRow2;
+flat out vec3 vColour;
+void main() {
+  vec3 o = (view * vec4(origin, 1.0)).xyz;
+  mat3 turn = mat3(view);
+  vec3 a = turn * edgeA, b = turn * edgeB, c = turn * edgeC;
+  // The box's own coordinates of a point x: rows . x + offsets.
+  mat3 own = inverse(mat3(a, b, c));
+  mat3 rows = transpose(own);
+  vec3 offsets = -(own * o);
+  vRow0 = vec4(rows[0], offsets.x);
+  vRow1 = vec4(rows[1], offsets.y);
+  vRow2 = vec4(rows[2], offsets.z);
+  vColour = colour.rgb;
+  vec3 m = o + 0.5 * (a + b + c);
+  // Across the longest edge as the view shows it, and along it.
+  vec2 u = a.xy;
+  if (dot(b.xy, b.xy) > dot(u, u)) u = b.xy;
+  if (dot(c.xy, c.xy) > dot(u, u)) u = c.xy;
+  u = dot(u, u) > 0.0 ? normalize(u) : vec2(1.0, 0.0);
+  vec2 v = vec2(-u.y, u.x);
+  // The corners seen from the eye in that plane: their extent along u and v, and their
+  // farthest distance from the centre.
+  vec2 lo = vec2(1e30), hi = vec2(-1e30);
+  float reach = 0.0;
+  bool behind = false;
+  for (int k = 0; k < 8; ++k) {
+    vec3 p = o + ((k & 1) != 0 ? a : vec3(0.0)) + ((k & 2) != 0 ? b : vec3(0.0)) + ((k & 4) != 0 ? c : vec3(0.0));
+    behind = behind || p.z > -near;
+    vec2 q = (perspective ? p.xy * (m.z / min(p.z, -1e-30)) : p.xy) - m.xy;
+    vec2 w = vec2(dot(q, u), dot(q, v));
+    lo = min(lo, w);
+    hi = max(hi, w);
+    reach = max(reach, dot(q, q));
+  }
+  int corner = gl_VertexID % 3;
+  if (behind) {
+    // Part of the box lies before the near plane: a triangle over the whole view.
+    gl_Position = vec4(corner == 1 ? 3.0 : -1.0, corner == 2 ? 3.0 : -1.0, 0.0, 1.0);
+    return;
+  }
+  vec2 size = hi - lo;
+  vec2 pad = vec2(0.01 * max(size.x, size.y) + 1e-6 * abs(m.z));
+  lo -= pad;
+  hi += pad;
+  size = hi - lo;
+  // The smaller of two triangles: over the rectangle lo..hi, its base twice the rectangle's
+  // width and its apex as far above the rectangle as the rectangle is high (for long boxes);
+  // or equilateral around the circle through the farthest corner (for squat ones).
+  float r = sqrt(reach) * 1.01 + 1e-6 * abs(m.z);
+  vec2 w;
+  if (2.0 * size.x * size.y <= 5.196 * r * r) {
+    w = corner == 0 ? vec2(lo.x - 0.5 * size.x, lo.y)
+      : corner == 1 ? vec2(hi.x + 0.5 * size.x, lo.y)
+                    : vec2(0.5 * (lo.x + hi.x), hi.y + size.y);
+  } else {
+    w = corner == 0 ? vec2(0.0, 2.0 * r) : vec2(corner == 1 ? -1.7320508 * r : 1.7320508 * r, -r);
+  }
+  gl_Position = projection * vec4(m.xy + w.x * u + w.y * v, m.z, 1.0);
+}
+)";
+
+const char* kShapeFragment = R"(
+flat in vec4 vRow0;
+flat in vec4 vRow1;
+flat in vec4 vRow2;
+flat in vec3 vColour;
+uniform bool perspective;
+uniform vec4 unproject;
+uniform vec4 depthRows[2];
+uniform float near;
+out vec4 fragColour;
+void main() {
+  vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
+  vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
+  vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
+  // The ray in the box's own coordinates: from s along k; the box spans 0..1 on each axis.
+  vec3 s = vec3(dot(vRow0.xyz, o), dot(vRow1.xyz, o), dot(vRow2.xyz, o)) + vec3(vRow0.w, vRow1.w, vRow2.w);
+  vec3 k = vec3(dot(vRow0.xyz, d), dot(vRow1.xyz, d), dot(vRow2.xyz, d));
+  vec3 t0 = -s / k, t1 = (1.0 - s) / k;
+  vec3 first = min(t0, t1), last = max(t0, t1);
+  float enter = max(max(first.x, first.y), first.z);
+  float leave = min(min(last.x, last.y), last.z);
+  if (!(enter <= leave)) discard;
+  vec3 hit = o + enter * d;
+  // Before the near plane the face would be cut away, and the faces behind it are not drawn.
+  if (hit.z > -near) discard;
+  vec3 n = normalize(enter == first.x ? vRow0.xyz : enter == first.y ? vRow1.xyz : vRow2.xyz);
+  gl_FragDepth = clamp(dot(depthRows[0], vec4(hit, 1.0)) / dot(depthRows[1], vec4(hit, 1.0)) * 0.5 + 0.5, 0.0, 1.0);
+  float lit = abs(dot(n, -d));
+  fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
+}
+)";
+
 // The twelve edges of a box, for corners in the order MeshSolids keeps them.
-const int kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+const GLubyte kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
 
 }  // namespace
 
@@ -145,20 +253,71 @@ QSurfaceFormat ViewSurfaceFormat() {
 
 namespace {
 
-std::string IntArray(const char* name, const int* values, size_t n) {
-  std::string s = "const int " + std::string(name) + "[" + std::to_string(n) + "] = int[" + std::to_string(n) + "](";
-  for (size_t k = 0; k < n; ++k) s += (k ? ", " : "") + std::to_string(values[k]);
-  return s + ");\n";
+// A sphere's vertex: centre, radius; colour. Three for each sphere.
+constexpr size_t kSphereStride = 4 * sizeof(float) + 4;
+// A box's vertex: a corner; colour. Eight for each box.
+constexpr size_t kBoxStride = 3 * sizeof(float) + 4;
+// Boxes drawn by one call: their corners can be numbered with 16 bits.
+constexpr size_t kChunkBoxes = 8192;
+// A parallelepiped's vertex: a corner, the three edges from it; colour. Three for each.
+constexpr size_t kShapeStride = 12 * sizeof(float) + 4;
+
+
+
+void PutColour(unsigned char* out, Rgb c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = 255;
 }
 
-constexpr size_t kSphereStride = 4 * sizeof(float) + 4;  // centre, radius; colour
-constexpr size_t kBoxStride = 24 * sizeof(float) + 4;    // eight corners; colour
+// Writes the vertices of one solid at out: a sphere's three or a box's eight.
+unsigned char* PutSolid(unsigned char* out, const SolidView& v) {
+  if (v.sphere) {
+    for (int k = 0; k < 3; ++k, out += kSphereStride) {
+      std::memcpy(out, v.v, 4 * sizeof(float));
+      PutColour(out + 4 * sizeof(float), v.colour);
+    }
+  } else {
+    for (int k = 0; k < 8; ++k, out += kBoxStride) {
+      std::memcpy(out, v.v + 3 * k, 3 * sizeof(float));
+      PutColour(out + 3 * sizeof(float), v.colour);
+    }
+  }
+  return out;
+}
 
-void PutColour(std::vector<unsigned char>& out, size_t at, Rgb c) {
-  out[at] = c.r;
-  out[at + 1] = c.g;
-  out[at + 2] = c.b;
-  out[at + 3] = 255;
+// Whether a box's corners make a parallelepiped, well enough shaped for its own coordinates to
+// be found in single precision: then it is drawn by its rays.
+bool Parallelepiped(const float* v) {
+  auto at = [v](int k) { return Vec3{v[3 * k], v[3 * k + 1], v[3 * k + 2]}; };
+  const Vec3 o = at(0), a = at(1) - o, b = at(3) - o, c = at(4) - o;
+  const double scale = Length(a) + Length(b) + Length(c);
+  double far = 0;
+  for (int k = 0; k < 8; ++k) far = std::max({far, std::fabs(at(k).x), std::fabs(at(k).y), std::fabs(at(k).z)});
+  const double slack = 1e-4 * scale + 1e-6 * far;
+  const Vec3 expected[4] = {o + a + b, o + a + c, o + a + b + c, o + b + c};
+  const int corner[4] = {2, 5, 6, 7};
+  for (int k = 0; k < 4; ++k) {
+    if (!(Length(at(corner[k]) - expected[k]) <= slack)) return false;
+  }
+  // Not too flat: the volume against the product of the edges.
+  return std::fabs(Dot(a, Cross(b, c))) >= 1e-3 * Length(a) * Length(b) * Length(c);
+}
+
+unsigned char* PutShape(unsigned char* out, const SolidView& v) {
+  float shape[12];
+  for (int k = 0; k < 3; ++k) {
+    shape[k] = v.v[k];
+    shape[3 + k] = v.v[3 + k] - v.v[k];
+    shape[6 + k] = v.v[9 + k] - v.v[k];
+    shape[9 + k] = v.v[12 + k] - v.v[k];
+  }
+  for (int k = 0; k < 3; ++k, out += kShapeStride) {
+    std::memcpy(out, shape, sizeof shape);
+    PutColour(out + sizeof shape, v.colour);
+  }
+  return out;
 }
 
 }  // namespace
@@ -211,100 +370,207 @@ std::string ViewRenderer::Initialize() {
   initializeOpenGLFunctions();
   std::string problem;
   sphereProgram_ = Program(kSphereVertex, kSphereFragment, problem);
-  int triangles[36];
-  for (size_t k = 0; k < 36; ++k) triangles[k] = kBoxTriangles[k];
-  const std::string boxVertex = std::string(kBoxVertexHead) + IntArray("kTriangles", triangles, 36) +
-                                IntArray("kEdges", kBoxEdges, 24) + kBoxVertexMain;
-  boxProgram_ = Program(boxVertex.c_str(), kBoxFragment, problem);
+  boxProgram_ = Program(kBoxVertex, kBoxFragment, problem);
+  shapeProgram_ = Program(kShapeVertex, kShapeFragment, problem);
   if (!problem.empty()) {
     Release();
     return problem;
   }
-  const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  glGenBuffers(1, &quadBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  GLuint buffers[4];
-  glGenBuffers(4, buffers);
+  GLuint buffers[6];
+  glGenBuffers(6, buffers);
   sphereBuffer_ = buffers[0];
   boxBuffer_ = buffers[1];
   outlineSphereBuffer_ = buffers[2];
   outlineBoxBuffer_ = buffers[3];
+  boxTriangleBuffer_ = buffers[4];
+  boxEdgeBuffer_ = buffers[5];
+  glGenBuffers(1, &shapeBuffer_);
+  glGenVertexArrays(1, &shapeVao_);
+  glBindVertexArray(shapeVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer_);
+  for (GLuint k = 0; k < 4; ++k) {
+    glEnableVertexAttribArray(1 + k);
+    glVertexAttribPointer(1 + k, 3, GL_FLOAT, GL_FALSE, kShapeStride, reinterpret_cast<const void*>(3 * k * sizeof(float)));
+  }
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, kShapeStride, reinterpret_cast<const void*>(12 * sizeof(float)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   GLuint vaos[4];
   glGenVertexArrays(4, vaos);
   sphereVao_ = vaos[0];
   boxVao_ = vaos[1];
   outlineSphereVao_ = vaos[2];
   outlineBoxVao_ = vaos[3];
-  Instances(sphereVao_, sphereBuffer_, true);
-  Instances(outlineSphereVao_, outlineSphereBuffer_, true);
-  Instances(boxVao_, boxBuffer_, false);
-  Instances(outlineBoxVao_, outlineBoxBuffer_, false);
+  Layout(sphereVao_, sphereBuffer_, true, 0);
+  Layout(outlineSphereVao_, outlineSphereBuffer_, true, 0);
+  Layout(boxVao_, boxBuffer_, false, 0);
+  Layout(outlineBoxVao_, outlineBoxBuffer_, false, 0);
+  // The element buffers belong to the vertex arrays. Every chunk of boxes shares one list of
+  // triangles.
+  std::vector<uint16_t> triangles(36 * kChunkBoxes);
+  for (size_t b = 0; b < kChunkBoxes; ++b) {
+    for (size_t k = 0; k < 36; ++k) triangles[36 * b + k] = static_cast<uint16_t>(8 * b + kBoxTriangles[k]);
+  }
+  glBindVertexArray(boxVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxTriangleBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(uint16_t)),
+               triangles.data(), GL_STATIC_DRAW);
+  glBindVertexArray(outlineBoxVao_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, boxEdgeBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kBoxEdges, kBoxEdges, GL_STATIC_DRAW);
+  glBindVertexArray(0);
   ready_ = true;
   return {};
 }
 
-void ViewRenderer::Instances(unsigned vao, unsigned buffer, bool sphere) {
+void ViewRenderer::Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset) {
   glBindVertexArray(vao);
-  if (sphere) {
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kSphereStride, nullptr);
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kSphereStride,
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(2, 1);
-  } else {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    for (GLuint k = 0; k < 8; ++k) {
-      glEnableVertexAttribArray(1 + k);
-      glVertexAttribPointer(1 + k, 3, GL_FLOAT, GL_FALSE, kBoxStride,
-                            reinterpret_cast<const void*>(3 * k * sizeof(float)));
-      glVertexAttribDivisor(1 + k, 1);
-    }
-    glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, kBoxStride, reinterpret_cast<const void*>(24 * sizeof(float)));
-    glVertexAttribDivisor(9, 1);
-  }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sphere ? kSphereStride : kBoxStride;
+  const size_t colour = offset + (sphere ? 4 : 3) * sizeof(float);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, sphere ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(colour));
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void ViewRenderer::Upload(const MeshSolids& solids) {
   if (!ready_) return;
-  std::vector<unsigned char> spheres(solids.Spheres() * kSphereStride), boxes(solids.Boxes() * kBoxStride);
-  size_t s = 0, b = 0;
-  solids.ForEach([&](const SolidView& v) {
-    if (v.sphere) {
-      std::memcpy(&spheres[s], v.v, 4 * sizeof(float));
-      PutColour(spheres, s + 4 * sizeof(float), v.colour);
-      s += kSphereStride;
-    } else {
-      std::memcpy(&boxes[b], v.v, 24 * sizeof(float));
-      PutColour(boxes, b + 24 * sizeof(float), v.colour);
-      b += kBoxStride;
-    }
-  });
-  spheres_ = s / kSphereStride;
-  boxes_ = b / kBoxStride;
-  glBindBuffer(GL_ARRAY_BUFFER, sphereBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spheres.size()), spheres.empty() ? nullptr : spheres.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, boxBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxes.size()), boxes.empty() ? nullptr : boxes.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  spheres_ = solids.Spheres();
+  boxes_ = solids.Boxes();
   bounds_ = SolidBounds(solids);
+  // The solids in the order of a curve that fills space, each with whether it is drawn by its
+  // rays: solids near each other in the design, and so on the screen, are near each other in
+  // the buffers, and so are the triangles the renderer keeps for each part of the screen, which
+  // it then reads from memory far faster. The same key keeps the walk's order.
+  std::vector<SolidView> views;
+  std::vector<uint64_t> order;  // the place on the curve, whether drawn by rays, the number
+  views.reserve(solids.Count());
+  order.reserve(solids.Count());
+  shapes_ = 0;
+  const Vec3 low = bounds_.min, span = bounds_.max - bounds_.min;
+  auto cell = [](double at, double low, double span) {
+    const double f = span > 0 ? (at - low) / span : 0;
+    return static_cast<uint64_t>(std::clamp(f, 0.0, 1.0) * 1023);
+  };
+  auto spread = [](uint64_t x) {  // the ten bits of x, two zeros after each
+    x = (x | (x << 16)) & 0x030000FF;
+    x = (x | (x << 8)) & 0x0300F00F;
+    x = (x | (x << 4)) & 0x030C30C3;
+    return (x | (x << 2)) & 0x09249249;
+  };
+  solids.ForEach([&](const SolidView& v) {
+    const Vec3 c = v.sphere ? Vec3{v.v[0], v.v[1], v.v[2]}
+                            : 0.5 * Vec3{v.v[0] + v.v[18], v.v[1] + v.v[19], v.v[2] + v.v[20]};
+    const uint64_t curve = spread(cell(c.x, low.x, span.x)) | spread(cell(c.y, low.y, span.y)) << 1 |
+                           spread(cell(c.z, low.z, span.z)) << 2;
+    const bool shaped = !v.sphere && Parallelepiped(v.v);
+    shapes_ += shaped;
+    order.push_back(curve << 33 | uint64_t{shaped} << 32 | views.size());
+    views.push_back(v);
+  });
+  // Sorted by the 31 bits above the number, eleven at a time, each pass keeping the order of
+  // the one before: equal places keep the walk's order.
+  std::vector<uint64_t> sorted(order.size());
+  for (int shift = 32; shift < 64; shift += 11) {
+    size_t count[2049] = {};
+    for (uint64_t k : order) ++count[(k >> shift & 2047) + 1];
+    for (size_t d = 1; d < 2049; ++d) count[d] += count[d - 1];
+    for (uint64_t k : order) sorted[count[k >> shift & 2047]++] = k;
+    order.swap(sorted);
+  }
+  const size_t sphereBytes = 3 * kSphereStride * spheres_, boxBytes = 8 * kBoxStride * (boxes_ - shapes_),
+               shapeBytes = 3 * kShapeStride * shapes_;
+  // Written straight into the buffers where they can be mapped, else through a copy.
+  auto open = [&](GLuint buffer, size_t bytes, std::vector<unsigned char>& spare) -> unsigned char* {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    if (bytes == 0) return nullptr;
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (mapped) return static_cast<unsigned char*>(mapped);
+    spare.resize(bytes);
+    return spare.data();
+  };
+  std::vector<unsigned char> spareSpheres, spareBoxes, spareShapes;
+  unsigned char* s = open(sphereBuffer_, sphereBytes, spareSpheres);
+  unsigned char* b = open(boxBuffer_, boxBytes, spareBoxes);
+  unsigned char* p = open(shapeBuffer_, shapeBytes, spareShapes);
+  for (uint64_t k : order) {
+    const SolidView& v = views[k & 0xFFFFFFFF];
+    if (v.sphere) {
+      s = PutSolid(s, v);
+    } else if (k >> 32 & 1) {
+      p = PutShape(p, v);
+    } else {
+      b = PutSolid(b, v);
+    }
+  }
+  auto close = [&](GLuint buffer, size_t bytes, const std::vector<unsigned char>& spare) {
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (spare.empty()) {
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), spare.data());
+    }
+  };
+  close(sphereBuffer_, sphereBytes, spareSpheres);
+  close(boxBuffer_, boxBytes, spareBoxes);
+  close(shapeBuffer_, shapeBytes, spareShapes);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   outlined_ = -1;
   outlineFound_ = false;
 }
 
+bool ViewRenderer::ReducedTarget(int width, int height) {
+  if (reducedFbo_ && width <= reducedWidth_ && height <= reducedHeight_) return true;
+  if (!reducedFbo_) {
+    glGenFramebuffers(1, &reducedFbo_);
+    glGenRenderbuffers(1, &reducedColour_);
+    glGenRenderbuffers(1, &reducedDepth_);
+  }
+  reducedWidth_ = std::max(width, reducedWidth_);
+  reducedHeight_ = std::max(height, reducedHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, reducedColour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, reducedWidth_, reducedHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, reducedDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, reducedWidth_, reducedHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, reducedFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, reducedColour_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, reducedDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) reducedWidth_ = reducedHeight_ = 0;  // asked again next time, and refused again
+  return complete;
+}
+
 void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb background, long outlined,
-                        const MeshSolids& solids) {
+                        const MeshSolids& solids, int reduce) {
+  const double aspect = static_cast<double>(width) / std::max(height, 1);
+  const int w = std::max(1, width / std::max(reduce, 1)), h = std::max(1, height / std::max(reduce, 1));
+  if (w == width && h == height) return DrawScene(camera, width, height, aspect, background, outlined, solids);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  if (!ready_ || !ReducedTarget(w, h)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return DrawScene(camera, width, height, aspect, background, outlined, solids);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, reducedFbo_);
+  DrawScene(camera, w, h, aspect, background, outlined, solids);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, reducedFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+}
+
+void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, double aspect, Rgb background,
+                             long outlined, const MeshSolids& solids) {
   glViewport(0, 0, width, height);
   glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
   glClearDepthf(1.0f);
@@ -317,8 +583,7 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
 
   const std::array<double, 2> depth = DepthRange(camera, bounds_);
   const std::array<float, 16> view = ViewMatrix(camera);
-  const std::array<float, 16> projection =
-      ProjectionMatrix(camera, static_cast<double>(width) / height, depth[0], depth[1]);
+  const std::array<float, 16> projection = ProjectionMatrix(camera, aspect, depth[0], depth[1]);
   const float highlight[3] = {1.0f, 1.0f, 0.0f};
   auto common = [&](GLuint program) {
     glUseProgram(program);
@@ -326,24 +591,46 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
     glUniformMatrix4fv(glGetUniformLocation(program, "projection"), 1, GL_FALSE, projection.data());
     glUniform1i(glGetUniformLocation(program, "perspective"), camera.perspective ? 1 : 0);
     glUniform3fv(glGetUniformLocation(program, "highlight"), 1, highlight);
+    // The rows of the projection that give a point's depth: z and w of its clip position.
+    const float rows[8] = {projection[2], projection[6], projection[10], projection[14],
+                           projection[3], projection[7], projection[11], projection[15]};
+    glUniform4fv(glGetUniformLocation(program, "depthRows"), 2, rows);
   };
 
-  common(sphereProgram_);
+  // The view plane at distance 1 from the window position of a pixel.
+  const float unproject[4] = {2.0f / (width * projection[0]), 2.0f / (height * projection[5]), -1.0f / projection[0],
+                              -1.0f / projection[5]};
+  auto sphereCommon = [&] {
+    common(sphereProgram_);
+    glUniform4fv(glGetUniformLocation(sphereProgram_, "unproject"), 1, unproject);
+  };
+  sphereCommon();
   glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.0f);
   glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 0.0f);
   if (spheres_ > 0) {
     glBindVertexArray(sphereVao_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(spheres_));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * spheres_));
+  }
+  if (shapes_ > 0) {
+    common(shapeProgram_);
+    glUniform4fv(glGetUniformLocation(shapeProgram_, "unproject"), 1, unproject);
+    glUniform1f(glGetUniformLocation(shapeProgram_, "near"), static_cast<float>(depth[0]));
+    glBindVertexArray(shapeVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * shapes_));
   }
   common(boxProgram_);
   glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
-  if (boxes_ > 0) {
+  if (boxes_ > shapes_) {
     // The store winds every box outward, so the faces turned away need not be drawn.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glBindVertexArray(boxVao_);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(boxes_));
+    for (size_t first = 0; first < boxes_ - shapes_; first += kChunkBoxes) {
+      Layout(boxVao_, boxBuffer_, false, 8 * kBoxStride * first);
+      glBindVertexArray(boxVao_);
+      const size_t n = std::min(kChunkBoxes, boxes_ - shapes_ - first);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(36 * n), GL_UNSIGNED_SHORT, nullptr);
+    }
     glDisable(GL_CULL_FACE);
   }
 
@@ -356,9 +643,8 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
       if (at++ != outlined) return;
       outlineFound_ = true;
       outlinedSphere_ = v.sphere;
-      std::vector<unsigned char> one(v.sphere ? kSphereStride : kBoxStride);
-      std::memcpy(one.data(), v.v, (v.sphere ? 4 : 24) * sizeof(float));
-      PutColour(one, (v.sphere ? 4 : 24) * sizeof(float), v.colour);
+      std::vector<unsigned char> one(v.sphere ? 3 * kSphereStride : 8 * kBoxStride);
+      PutSolid(one.data(), v);
       glBindBuffer(GL_ARRAY_BUFFER, v.sphere ? outlineSphereBuffer_ : outlineBoxBuffer_);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(one.size()), one.data(), GL_DYNAMIC_DRAW);
       glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -367,16 +653,16 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
   if (outlined >= 0 && outlineFound_) {
     glDisable(GL_DEPTH_TEST);
     if (outlinedSphere_) {
-      common(sphereProgram_);
+      sphereCommon();
       glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.12f);
       glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 1.0f / 1.12f);
       glBindVertexArray(outlineSphereVao_);
-      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
     } else {
       common(boxProgram_);
       glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 1);
       glBindVertexArray(outlineBoxVao_);
-      glDrawArraysInstanced(GL_LINES, 0, 24, 1);
+      glDrawElements(GL_LINES, 24, GL_UNSIGNED_BYTE, nullptr);
     }
     glEnable(GL_DEPTH_TEST);
   }
@@ -387,16 +673,29 @@ void ViewRenderer::Draw(const Camera3& camera, int width, int height, Rgb backgr
 void ViewRenderer::Release() {
   if (sphereProgram_) glDeleteProgram(sphereProgram_);
   if (boxProgram_) glDeleteProgram(boxProgram_);
-  const GLuint buffers[5] = {quadBuffer_, sphereBuffer_, boxBuffer_, outlineSphereBuffer_, outlineBoxBuffer_};
+  if (shapeProgram_) glDeleteProgram(shapeProgram_);
+  const GLuint buffers[6] = {sphereBuffer_,     boxBuffer_,         outlineSphereBuffer_,
+                             outlineBoxBuffer_, boxTriangleBuffer_, boxEdgeBuffer_};
   const GLuint vaos[4] = {sphereVao_, boxVao_, outlineSphereVao_, outlineBoxVao_};
   if (ready_) {
-    glDeleteBuffers(5, buffers);
+    glDeleteBuffers(6, buffers);
     glDeleteVertexArrays(4, vaos);
+    glDeleteBuffers(1, &shapeBuffer_);
+    glDeleteVertexArrays(1, &shapeVao_);
   }
-  sphereProgram_ = boxProgram_ = 0;
+  if (reducedFbo_) {
+    glDeleteFramebuffers(1, &reducedFbo_);
+    const GLuint renderbuffers[2] = {reducedColour_, reducedDepth_};
+    glDeleteRenderbuffers(2, renderbuffers);
+  }
+  reducedFbo_ = reducedColour_ = reducedDepth_ = 0;
+  reducedWidth_ = reducedHeight_ = 0;
+  sphereProgram_ = boxProgram_ = shapeProgram_ = 0;
+  shapeBuffer_ = shapeVao_ = 0;
   sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
-  quadBuffer_ = sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
-  spheres_ = boxes_ = 0;
+  sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;
+  boxTriangleBuffer_ = boxEdgeBuffer_ = 0;
+  spheres_ = boxes_ = shapes_ = 0;
   ready_ = false;
 }
 

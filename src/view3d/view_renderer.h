@@ -1,8 +1,11 @@
 #pragma once
 // Draws the kept solids of a walk with OpenGL (3.3 core or ES 3.0): spheres as screen-facing
-// quads whose fragments find the sphere's surface and depth, boxes (cubes, leaf plates, line
-// prisms) instanced from their eight corners, one draw call for each. Shaded with a light at the
-// eye, on a background colour. Used by the studio's 3D view window and for its pictures.
+// triangles whose fragments find the sphere's surface and depth; boxes (cubes, leaf plates, line
+// prisms) the same way where their corners make a parallelepiped, else from their eight corners
+// and a shared list of triangles. One triangle for each solid where it can be, and no
+// instancing: Mesa's software renderer spends a frame mostly on the triangles and instances it
+// sets up. Shaded with a light at the eye, on a background colour. Used by the studio's 3D view
+// window and for its pictures.
 
 #include <QOpenGLExtraFunctions>
 #include <QSurfaceFormat>
@@ -28,8 +31,10 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   // Copies the solids to the graphics memory (the current context's).
   void Upload(const MeshSolids& solids);
   // Draws into the bound framebuffer, outlining solid number outlined of solids (-1: none);
-  // solids are those last uploaded.
-  void Draw(const Camera3& camera, int width, int height, Rgb background, long outlined, const MeshSolids& solids);
+  // solids are those last uploaded. With reduce above 1 the picture is drawn 1/reduce as wide
+  // and as high, then stretched over the framebuffer: a cheaper frame while the camera moves.
+  void Draw(const Camera3& camera, int width, int height, Rgb background, long outlined, const MeshSolids& solids,
+            int reduce = 1);
   // Frees what Initialize and Upload made; the context must be current.
   void Release();
 
@@ -38,13 +43,25 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
 
  private:
   unsigned Program(const char* vertex, const char* fragment, std::string& problem);
-  void Instances(unsigned vao, unsigned buffer, bool sphere);
+  // Draws into the bound framebuffer's first width x height pixels, for a picture of the
+  // aspect given.
+  void DrawScene(const Camera3& camera, int width, int height, double aspect, Rgb background, long outlined,
+                 const MeshSolids& solids);
+  // Makes the framebuffer for reduced frames at least width x height; false if it cannot be.
+  bool ReducedTarget(int width, int height);
+  // Points the vertex array's attributes at buffer's spheres or boxes, from byte offset on.
+  void Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset);
 
   bool ready_ = false;
-  unsigned sphereProgram_ = 0, boxProgram_ = 0;
+  unsigned sphereProgram_ = 0, boxProgram_ = 0, shapeProgram_ = 0;
   unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
-  unsigned quadBuffer_ = 0, sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
+  unsigned sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
+  unsigned boxTriangleBuffer_ = 0, boxEdgeBuffer_ = 0;  // a box's corners by triangle and by edge
+  unsigned shapeBuffer_ = 0, shapeVao_ = 0;              // the boxes drawn by their rays
+  unsigned reducedFbo_ = 0, reducedColour_ = 0, reducedDepth_ = 0;
+  int reducedWidth_ = 0, reducedHeight_ = 0;
   size_t spheres_ = 0, boxes_ = 0;
+  size_t shapes_ = 0;  // of the boxes, those drawn by their rays; the others by their triangles
   Bounds3 bounds_;
   long outlined_ = -1;          // the solid the outline buffers hold
   bool outlinedSphere_ = false;  // and whether it is a sphere
