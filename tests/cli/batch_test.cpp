@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "cli/batch_plan.h"
 #include "image/png.h"
@@ -113,6 +117,26 @@ TEST_F(Batch, TheRealBinaryRuns) {
   auto bad = test::RunBatchBinary({"--nope"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "veltrin-batch: unknown flag: --nope (see --help)\n");
+}
+
+// The batch opens the 3D view's library beside it only for --view-png: a copy of the program
+// without it runs, and refuses the picture with the reason.
+TEST_F(Batch, WithoutItsViewLibraryTheBatchRunsAndRefusesOnlyTheViewPicture) {
+  const std::filesystem::path real = VELTRIN_BATCH_BINARY;
+  if (!std::filesystem::exists(real.parent_path() / "veltrin-view.so")) GTEST_SKIP() << "built without the 3D view";
+  const auto alone = dir / "alone" / "veltrin-batch";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(real, alone);
+  const std::string run = "'" + alone.string() + "' --home '" + (dir / "home").string() + "' --axiom a";
+  EXPECT_EQ(std::system((run + " --quiet").c_str()), 0);
+  const int status = std::system((run + " --view-png '" + (dir / "v.png").string() + "' 2>'" +
+                                  (dir / "err").string() + "'").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(test::ReadFile(dir / "err").find("the 3D view's library " + (alone.parent_path() / "veltrin-view.so").string() +
+                                             " cannot be loaded"),
+            std::string::npos)
+      << test::ReadFile(dir / "err");
+  EXPECT_FALSE(std::filesystem::exists(dir / "v.png"));
 }
 
 }  // namespace
