@@ -52,28 +52,14 @@ class Walker {
     gate.Phase("Walking", n);
     // Until the first symbol that acts, only the brackets matter: they are counted in blocks.
     // Automatic sizes and angles change at every [, so they walk symbol by symbol.
-    bool untouched = !c_.settings.plain && !s_.AutoSize && !s_.AutoAngle;
-    size_t plainUntil = 0;  // a block that could not be counted at once is walked plainly
-    for (size_t i = 1; i <= n; ++i) {
+    size_t from = 1;
+    if (!c_.settings.plain && !s_.AutoSize && !s_.AutoAngle) {
+      from = WalkUntouched(text, gate);
+      if (gate.WasCancelled()) return {WalkEnd::Kind::Cancelled, {}, from};
+    }
+    for (size_t i = from; i <= n; ++i) {
       if (gate.Cancelled(i)) return {WalkEnd::Kind::Cancelled, {}, i};
       const char c = text[i - 1];
-      if (untouched) {
-        if (i > plainUntil) {
-          // No block passes the position where the progress observer is asked next.
-          const uint64_t ask = gate.NextAsk();
-          const size_t skipped = CountBlocks(text, i, ask == 0 ? 0 : std::min<uint64_t>(n, ask - 1));
-          if (skipped > 0) {
-            i += skipped - 1;
-            continue;
-          }
-          // The plain walk restores frames at ]: the branches the blocks opened get theirs.
-          plainUntil = i + kBracketBlock - 1;
-          branches_.FillFrom(framed_, SavedFrame());
-          framed_ = std::max(framed_, branches_.Depth());
-        }
-        // Every branch open has its frame by now; the walk goes on symbol by symbol.
-        if (kSymbolClass[static_cast<unsigned char>(c)] & kActs) untouched = false;
-      }
       switch (c) {
         case 'a':
         case 'b':
@@ -371,6 +357,46 @@ class Walker {
 
   void AutoSizeChange() { ChangeSize(s_.Size + s_.Size / 100 * 25 * s_.AutoSizeDirection); }
 
+  // Walks the symbols before the first that acts, counting the brackets of whole blocks at once
+  // where it can. Returns the position of that symbol (past the end when there is none), or
+  // where the progress observer stopped the walk.
+  __attribute__((noinline)) size_t WalkUntouched(const std::string& text, ProgressGate& gate) {
+    const size_t n = text.size();
+    size_t plainUntil = 0;  // a block that could not be counted at once is walked plainly
+    for (size_t i = 1; i <= n; ++i) {
+      if (gate.Cancelled(i)) return i;
+      if (i > plainUntil) {
+        // No block passes the position where the progress observer is asked next.
+        const uint64_t ask = gate.NextAsk();
+        const size_t skipped = CountBlocks(text, i, ask == 0 ? 0 : std::min<uint64_t>(n, ask - 1));
+        if (skipped > 0) {
+          i += skipped - 1;
+          continue;
+        }
+        // The plain walk restores frames at ]: the branches the blocks opened get theirs.
+        plainUntil = i + kBracketBlock - 1;
+        branches_.FillFrom(framed_, SavedFrame());
+        framed_ = std::max(framed_, branches_.Depth());
+      }
+      const char c = text[i - 1];
+      switch (kSymbolClass[static_cast<unsigned char>(c)]) {
+        case kOpens:
+          OpenBranch();
+          break;
+        case kCloses:
+          CloseBranch(i < n ? text[i] : '\0');
+          break;
+        case kActs:
+          return i;  // every branch open has its frame by now
+        default:
+          // No stage is open: the turn symbols store turns of zero.
+          if (c == '+' || c == '-' || c == '/' || c == '\\' || c == '<' || c == '>' || c == '!') Turn(c);
+          break;
+      }
+    }
+    return n + 1;
+  }
+
   BranchFrame SavedFrame() const { return {f_.Pose(), turns_, f_.stageCount, f_.firstStageStep, s_.Angle, s_.Size}; }
 
   // Counts the brackets of whole blocks from position i while no block holds a symbol that acts
@@ -396,7 +422,12 @@ class Walker {
       Note(saidBranches_, " More than 151 branches open: the [ beyond them and their ] are ignored.");
       return;
     }
-    *saved = SavedFrame();
+    saved->pose = f_.Pose();
+    saved->turns = turns_;
+    saved->stageCount = f_.stageCount;
+    saved->firstStageStep = f_.firstStageStep;
+    saved->angle = s_.Angle;
+    saved->size = s_.Size;
     m_.branchCount += 1;
     if (s_.AutoSize) AutoSizeChange();
     if (s_.AutoAngle) {
