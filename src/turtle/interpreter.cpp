@@ -39,7 +39,6 @@ struct BranchFrame {
 
 constexpr std::array<double, 8> kRandomFactors = {1, -1, 0.75, -0.75, 0.5, -0.5, 0.25, -0.25};
 
-
 class Walker {
  public:
   explicit Walker(WalkContext& c) : c_(c), s_(c.state), m_(c.memory), f_(c.memory.frame), branches_(kMainBranches) {}
