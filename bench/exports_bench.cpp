@@ -93,11 +93,8 @@ std::filesystem::path OutputFile(Output output) {
   return output == Output::Pov ? "Objects/bench.pov" : output == Output::MaxScript ? "MaxScripts/bench.ms" : "PruebaSTL.STL";
 }
 
-void ExportWalk(benchmark::State& st, Output output) {
-  const auto home = BenchHome("veltrin-export-bench");
-  StudioOptions options;
-  options.home = home;
-  Studio studio(options);
+// A studio in home whose walks write only the output, every object drawn.
+void Prepare(Studio& studio, Output output) {
   studio.home.Prepare();
   studio.grammar.List1 = 11;  // cubes: the longest object text
   studio.grammar.Check1 = output == Output::Pov;
@@ -108,12 +105,18 @@ void ExportWalk(benchmark::State& st, Output output) {
   studio.launchSystem();
   studio.state.DrawFrom = 0;
   studio.state.DrawTo = 1e9;
-  const std::string design = "P" + std::string(100000, 'a');
   studio.pressViewAxis('Z');
-  for (auto _ : st) {
-    std::string text = design;
-    studio.walk(text);
-  }
+}
+
+const std::string kDesign = "P" + std::string(100000, 'a');
+
+void ExportWalk(benchmark::State& st, Output output) {
+  const auto home = BenchHome("veltrin-export-bench");
+  StudioOptions options;
+  options.home = home;
+  Studio studio(options);
+  Prepare(studio, output);
+  for (auto _ : st) studio.walk(kDesign);
   st.counters["objects/s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
   st.counters["MB"] = static_cast<double>(std::filesystem::file_size(home / OutputFile(output))) / 1e6;
   std::filesystem::remove_all(home);
@@ -128,16 +131,8 @@ void PlainWrite(benchmark::State& st, Output output, bool sync) {
     StudioOptions options;
     options.home = home;
     Studio studio(options);
-    studio.home.Prepare();
-    studio.grammar.List1 = 11;
-    studio.grammar.Check1 = output == Output::Pov;
-    studio.grammar.Check2 = output == Output::MaxScript;
-    studio.grammar.ExportNameText = studio.grammar.ExportNameText2 = "bench";
-    studio.writeWalkStl = output == Output::WalkStl;
-    studio.launchSystem();
-    studio.state.DrawFrom = 0;
-    studio.state.DrawTo = 1e9;
-    studio.walk("P" + std::string(100000, 'a'));
+    Prepare(studio, output);
+    studio.walk(kDesign);
     std::ifstream in(home / OutputFile(output), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }

@@ -247,18 +247,10 @@ const std::string& OpenGLProblem() {
       return std::string("this display has no OpenGL");
     }
     QOpenGLContext probe;
-    QSurfaceFormat f;
-    if (QOpenGLContext::openGLModuleType() == QOpenGLContext::LibGL) {
-      f.setVersion(3, 3);
-      f.setProfile(QSurfaceFormat::CoreProfile);
-    } else {
-      f.setVersion(3, 0);
-    }
-    probe.setFormat(f);
+    probe.setFormat(ViewSurfaceFormat());
     if (!probe.create()) return std::string("there is no OpenGL 3.3 or ES 3.0 context on this display");
-    const QSurfaceFormat got = probe.format();
-    const int version = got.majorVersion() * 10 + got.minorVersion();
-    if (probe.isOpenGLES() ? version < 30 : version < 33) {
+    if (!ViewCanDrawWith(probe)) {
+      const QSurfaceFormat got = probe.format();
       return "the display's OpenGL is version " + std::to_string(got.majorVersion()) + "." +
              std::to_string(got.minorVersion()) + ", and the view needs OpenGL 3.3 or OpenGL ES 3.0";
     }

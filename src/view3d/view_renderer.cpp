@@ -251,6 +251,12 @@ QSurfaceFormat ViewSurfaceFormat() {
   return f;
 }
 
+bool ViewCanDrawWith(const QOpenGLContext& context) {
+  const QSurfaceFormat f = context.format();
+  const int version = f.majorVersion() * 10 + f.minorVersion();
+  return context.isOpenGLES() ? version >= 30 : version >= 33;
+}
+
 namespace {
 
 // A sphere's vertex: centre, radius; colour. Three for each sphere.
@@ -361,9 +367,8 @@ unsigned ViewRenderer::Program(const char* vertex, const char* fragment, std::st
 std::string ViewRenderer::Initialize() {
   QOpenGLContext* context = QOpenGLContext::currentContext();
   if (!context) return "no OpenGL context";
-  const QSurfaceFormat f = context->format();
-  const int version = f.majorVersion() * 10 + f.minorVersion();
-  if (context->isOpenGLES() ? version < 30 : version < 33) {
+  if (!ViewCanDrawWith(*context)) {
+    const QSurfaceFormat f = context->format();
     return "the OpenGL context is version " + std::to_string(f.majorVersion()) + "." + std::to_string(f.minorVersion()) +
            (context->isOpenGLES() ? " ES" : "") + ", and the view needs OpenGL 3.3 or OpenGL ES 3.0";
   }

@@ -14,10 +14,14 @@
 #include "export/mesh_solids.h"
 #include "render/camera3d.h"
 
+class QOpenGLContext;
+
 namespace veltrin {
 
 // The context the view draws with: OpenGL 3.3 core, or OpenGL ES 3.0, with a depth buffer.
 QSurfaceFormat ViewSurfaceFormat();
+// Whether a context is recent enough for the view: OpenGL 3.3, or OpenGL ES 3.0.
+bool ViewCanDrawWith(const QOpenGLContext& context);
 
 class ViewRenderer : protected QOpenGLExtraFunctions {
  public:
