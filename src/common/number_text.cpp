@@ -3,22 +3,32 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 namespace veltrin {
 
-void AppendNumberTextPlain(std::string& out, double v) {
+namespace {
+
+// The general conversion's text of v at out; returns its end.
+char* WritePlain(char* out, double v) {
   if (v == 0.0) {  // also turns -0 into "0"
-    out.push_back('0');
-    return;
+    *out = '0';
+    return out + 1;
   }
-  char buf[48];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-  for (char* p = buf; p != res.ptr; ++p) {
+  auto res = std::to_chars(out, out + kNumberTextMax, v, std::chars_format::general, 15);
+  for (char* p = out; p != res.ptr; ++p) {
     if (*p == 'e') *p = 'E';
   }
-  out.append(buf, res.ptr);
+  return res.ptr;
+}
+
+}  // namespace
+
+void AppendNumberTextPlain(std::string& out, double v) {
+  char buf[kNumberTextMax];
+  out.append(buf, WritePlain(buf, v));
 }
 
 namespace {
@@ -50,7 +60,7 @@ char* DigitsBefore(char* end, uint64_t u) {
 // general conversion lays them out (fixed for exponents -4..14, else d.dddE+XX). Returns false,
 // writing nothing, when that rounding may differ from rounding v itself: the digits past the
 // fifteenth are exactly a half, so the true value may lie on either side of it.
-bool AppendFromShortestDigits(std::string& out, double v) {
+char* WriteFromShortestDigits(char* out, double v) {
   char buf[40];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   const char* p = buf;
@@ -73,7 +83,7 @@ bool AppendFromShortestDigits(std::string& out, double v) {
   if (n > 15) {
     bool exactHalf = digits[15] == '5';
     for (int i = 16; i < n && exactHalf; ++i) exactHalf = digits[i] == '0';
-    if (exactHalf) return false;
+    if (exactHalf) return nullptr;
     const bool up = digits[15] >= '5';  // a '5' here has more digits after it
     n = 15;
     if (up) {
@@ -89,8 +99,7 @@ bool AppendFromShortestDigits(std::string& out, double v) {
   }
   while (n > 1 && digits[n - 1] == '0') --n;
 
-  char text[40];
-  char* t = text;
+  char* t = out;
   if (negative) *t++ = '-';
   if (exponent < -4 || exponent >= 15) {
     *t++ = digits[0];
@@ -116,30 +125,36 @@ bool AppendFromShortestDigits(std::string& out, double v) {
     for (int i = -1; i > exponent; --i) *t++ = '0';
     for (int i = 0; i < n; ++i) *t++ = digits[i];
   }
-  out.append(text, t);
-  return true;
+  return t;
 }
 
 }  // namespace
 
-void AppendNumberText(std::string& out, double v) {
+char* WriteNumberText(char* out, double v) {
   if (v == 0.0) {  // also turns -0 into "0"
-    out.push_back('0');
-    return;
+    *out = '0';
+    return out + 1;
   }
   const double magnitude = std::fabs(v);
   if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
-    // Whole numbers of up to 15 digits are written as they are.
-    char buf[24];
-    char* end = buf + sizeof buf;
-    char* start = DigitsBefore(end, static_cast<uint64_t>(magnitude));
-    if (v < 0) *--start = '-';
-    out.append(start, end);
-    return;
+    // Whole numbers of up to 15 digits are written as they are, straight into out.
+    const auto u = static_cast<uint64_t>(magnitude);
+    int digits = 1;
+    for (uint64_t next = 10; digits < 15 && u >= next; next *= 10) ++digits;
+    if (v < 0) *out++ = '-';
+    DigitsBefore(out + digits, u);
+    return out + digits;
   }
   // Shortest digits hold 53 bits only for normal numbers; the rest go the plain way.
-  if (std::isfinite(v) && magnitude >= std::numeric_limits<double>::min() && AppendFromShortestDigits(out, v)) return;
-  AppendNumberTextPlain(out, v);
+  if (std::isfinite(v) && magnitude >= std::numeric_limits<double>::min()) {
+    if (char* end = WriteFromShortestDigits(out, v)) return end;
+  }
+  return WritePlain(out, v);
+}
+
+void AppendNumberText(std::string& out, double v) {
+  char buf[kNumberTextMax];
+  out.append(buf, WriteNumberText(buf, v));
 }
 
 std::string NumberText(double v) {

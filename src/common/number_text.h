@@ -1,6 +1,7 @@
 #pragma once
 // The one home for numbers shown as text: files, boxes and the message strip all use these.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ std::string NumberText(double v);
 
 // Appends NumberText(v) to out without a temporary string (hot path of the writers).
 void AppendNumberText(std::string& out, double v);
+
+// The most bytes NumberText can take ("-1.23456789012345E-308" is 22).
+inline constexpr size_t kNumberTextMax = 32;
+// Writes NumberText(v) at out, which has room for kNumberTextMax bytes; returns its end.
+char* WriteNumberText(char* out, double v);
 
 // The same text by the standard library's general 15-digit conversion alone. AppendNumberText
 // takes faster roads for whole numbers and for values whose shortest digits decide the

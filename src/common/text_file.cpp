@@ -1,13 +1,19 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace veltrin {
 
@@ -23,6 +29,26 @@ thread_local WriteFaultInjector* faults = nullptr;
 int Fault(WriteStep step, const std::filesystem::path& target) {
   return faults ? faults->Before(step, target) : 0;
 }
+// A large file that a rename is about to replace, held open: its space is then freed when it is
+// closed rather than during the rename. Freeing takes long enough (about 10 ms for 200 MB on
+// tmpfs) that LetGo closes it on a thread of its own, not at the end of the action that wrote
+// the new file. -1 when there is no such file (or it is not a plain file, or has other links).
+int HoldIfLarge(const std::filesystem::path& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < (off_t{16} << 20))
+    return -1;
+  return ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+void LetGo(int fd) {
+  if (fd < 0) return;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);  // no thread to be had: close it here
+  }
+}
+
 }  // namespace
 
 void SetWriteFaultInjector(WriteFaultInjector* injector) {
@@ -58,14 +84,135 @@ Status AtomicFile::Open(const std::filesystem::path& target) {
   temp_ = std::filesystem::path(std::string(name.data()));
   failed_ = false;
   error_ = 0;
-  buffer_.clear();
+  used_ = 0;
   return {};
 }
 
+// Full buffers of a large file go to the file on a thread of their own, so that whoever fills
+// the next buffer does not wait for the copy into the file system. A few buffers wait at most;
+// a failed write is kept and the buffers after it are dropped, for Settle to report.
+class AtomicFile::WriteBehind {
+ public:
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+    size_t size = 0;
+  };
+
+  WriteBehind(std::FILE* file, std::filesystem::path target)
+      : file_(file), target_(std::move(target)), thread_(&WriteBehind::Run, this, CurrentWriteFaultInjector()) {}
+  WriteBehind(const WriteBehind&) = delete;
+  WriteBehind& operator=(const WriteBehind&) = delete;
+  ~WriteBehind() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // Queues a full buffer and gives back an empty one (a written one when there is one).
+  Buffer Hand(Buffer full) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.size() < kQueued; });
+    queue_.push_back(std::move(full));
+    Buffer empty;
+    if (!spare_.empty()) {
+      empty = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    changed_.notify_all();
+    return empty;
+  }
+
+  // Waits until the queue is written; the errno of the first failed write, or 0.
+  int Settle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.empty() && !writing_; });
+    return error_;
+  }
+
+ private:
+  static constexpr size_t kQueued = 3;
+
+  void Run(WriteFaultInjector* faults) {
+    SetWriteFaultInjector(faults);
+    std::unique_lock lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [&] { return !queue_.empty() || stop_; });
+      if (stop_) break;
+      Buffer buffer = std::move(queue_.front());
+      queue_.pop_front();
+      writing_ = true;
+      const bool failed = error_ != 0;
+      lock.unlock();
+      int err = 0;
+      if (!failed) {
+        err = Fault(WriteStep::Write, target_);
+        if (!err && std::fwrite(buffer.bytes.get(), 1, buffer.size, file_) != buffer.size) err = errno ? errno : EIO;
+      }
+      lock.lock();
+      if (err && !error_) error_ = err;
+      writing_ = false;
+      buffer.size = 0;
+      spare_.push_back(std::move(buffer));
+      changed_.notify_all();
+    }
+  }
+
+  std::FILE* file_;
+  const std::filesystem::path target_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Buffer> queue_;
+  std::vector<Buffer> spare_;
+  bool writing_ = false;
+  bool stop_ = false;
+  int error_ = 0;
+  std::thread thread_;  // last: it starts once everything above is ready
+};
+
+AtomicFile::AtomicFile() = default;
+
+AtomicFile::~AtomicFile() {
+  Abandon();
+}
+
+void AtomicFile::Settle() {
+  if (!behind_) return;
+  const int err = behind_->Settle();
+  if (err && !failed_) {
+    failed_ = true;
+    error_ = err;
+  }
+}
+
+char* TextSink::Room(size_t n) {
+  thread_local std::string scratch;
+  if (scratch.size() < n) scratch.resize(n);
+  roomStart_ = scratch.data();
+  return roomStart_;
+}
+
+void TextSink::Wrote(const char* end) {
+  Write(std::string_view(roomStart_, static_cast<size_t>(end - roomStart_)));
+}
+
 void AtomicFile::Flush() {
-  if (!file_ || buffer_.empty()) return;
-  Put(buffer_);
-  buffer_.clear();
+  if (!file_ || used_ == 0) return;
+  if (used_ >= kFlushAt && !failed_) {
+    // A full buffer: the writing thread takes it, and filling goes on in another.
+    if (!behind_) behind_ = std::make_unique<WriteBehind>(file_, target_);
+    WriteBehind::Buffer empty = behind_->Hand({std::move(buffer_), capacity_, used_});
+    buffer_ = std::move(empty.bytes);
+    capacity_ = empty.capacity;
+    used_ = 0;
+    return;
+  }
+  Settle();
+  Put(std::string_view(buffer_.get(), used_));
+  used_ = 0;
 }
 
 void AtomicFile::Put(std::string_view bytes) {
@@ -84,11 +231,30 @@ void AtomicFile::Write(std::string_view bytes) {
   if (bytes.size() >= kFlushAt) {
     // A large block goes straight to the file rather than through the buffer.
     Flush();
+    Settle();
     Put(bytes);
     return;
   }
-  buffer_.append(bytes);
-  if (buffer_.size() >= kFlushAt) Flush();
+  std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+  used_ += bytes.size();
+  if (used_ >= kFlushAt) Flush();
+}
+
+char* AtomicFile::Room(size_t n) {
+  if (n > capacity_ - used_) Flush();
+  if (n > capacity_ - used_) {  // first use, or more than a buffer at once
+    capacity_ = std::max(kFlushAt + kFlushAt / 4, used_ + n);
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
+    if (used_ != 0) std::memcpy(larger.get(), buffer_.get(), used_);
+    buffer_ = std::move(larger);
+  }
+  return buffer_.get() + used_;
+}
+
+void AtomicFile::Wrote(const char* end) {
+  if (!file_ || failed_) return;
+  used_ = static_cast<size_t>(end - buffer_.get());
+  if (used_ >= kFlushAt) Flush();
 }
 
 Status AtomicFile::Commit() {
@@ -99,6 +265,8 @@ Status AtomicFile::Commit() {
 Status AtomicFile::Finish() {
   if (!file_) return Status::Fail("No file is open");
   Flush();
+  Settle();
+  behind_.reset();
   // Each step runs only while the ones before it went well; the file is closed in any case.
   auto step = [&](WriteStep which, auto&& run) {
     if (failed_) return;
@@ -126,9 +294,11 @@ Status AtomicFile::PutInPlace() {
   if (int err = Fault(WriteStep::Rename, target_)) {
     error_ = err;
   } else {
+    const int replaced = HoldIfLarge(target_);
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);
     error_ = ec ? ec.value() : 0;
+    LetGo(replaced);
   }
   if (error_) return Failed();
   temp_.clear();
@@ -187,6 +357,7 @@ Status CommitTogether(AtomicFile& first, AtomicFile& second) {
 }
 
 void AtomicFile::Abandon() {
+  behind_.reset();  // the writing thread stops, its queue dropped, before the file goes
   if (file_) {
     std::fclose(file_);
     file_ = nullptr;
@@ -196,7 +367,7 @@ void AtomicFile::Abandon() {
     std::filesystem::remove(temp_, ignored);
     temp_.clear();
   }
-  buffer_.clear();
+  used_ = 0;
   finished_ = false;
 }
 

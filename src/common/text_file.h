@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,19 @@ class TextSink {
  public:
   virtual ~TextSink() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Room for up to n bytes of text, to be filled in place and handed on with Wrote(end), which
+  // writes what lies before end. Spares a copy where the sink keeps a buffer of its own; only
+  // one Room may be open at a time.
+  virtual char* Room(size_t n);
+  virtual void Wrote(const char* end);
   // Writes text and CR LF.
   void WriteLine(std::string_view text) {
     Write(text);
     Write("\r\n");
   }
+
+ private:
+  char* roomStart_ = nullptr;  // the default Room's scratch
 };
 
 // The steps of an atomic write, in their order.
@@ -42,18 +51,20 @@ void SetWriteFaultInjector(WriteFaultInjector* injector);
 // The calling thread's injector, for a thread that writes on another's behalf to take over.
 WriteFaultInjector* CurrentWriteFaultInjector();
 
-class AtomicFile : public TextSink {
+class AtomicFile final : public TextSink {
  public:
-  AtomicFile() = default;
+  AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
-  ~AtomicFile() override { Abandon(); }
+  ~AtomicFile() override;
 
   Status Open(const std::filesystem::path& target);
   bool IsOpen() const { return file_ != nullptr; }
   const std::filesystem::path& Target() const { return target_; }
 
   void Write(std::string_view bytes) override;
+  char* Room(size_t n) override;
+  void Wrote(const char* end) override;
   // Flushes, closes and renames the file into place; on any failure the target is untouched.
   Status Commit();
   // Commit in two halves: Finish flushes and closes the file beside its target, PutInPlace
@@ -67,12 +78,19 @@ class AtomicFile : public TextSink {
   std::FILE* file_ = nullptr;
   std::filesystem::path target_;
   std::filesystem::path temp_;
-  std::string buffer_;
+  class WriteBehind;
+
+  std::unique_ptr<char[]> buffer_;  // text not yet handed to file_
+  size_t used_ = 0;
+  size_t capacity_ = 0;
+  std::unique_ptr<WriteBehind> behind_;  // writes full buffers on a thread of its own
   bool failed_ = false;
   bool finished_ = false;
   int error_ = 0;
 
   void Flush();
+  // Waits until every buffer handed to the writing thread is in the file.
+  void Settle();
   Status Failed();
   void Put(std::string_view bytes);
 };

@@ -1,6 +1,9 @@
 #include "export/scene_writers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -126,69 +129,139 @@ void MaxBox(TextSink& f, int n, double x, double y, double z, double size) {
 
 namespace {
 
+// A line of a cube's text (a vertex or a facet normal), kept with room to spare so that it is
+// copied into the cube's text in one fixed-size move, whatever its length.
+struct Line {
+  static constexpr size_t kCopied = 96;  // the longest line: 13 + 3 * (1 + 22) + 2 bytes
+  alignas(32) char text[kCopied];
+  size_t size = 0;
+
+  char* To(char* out) const {
+    std::memcpy(out, text, kCopied);
+    return out + size;
+  }
+};
+static_assert(13 + 3 * (1 + 22) + 2 <= Line::kCopied);
+
+template <size_t N>
+char* Put(char* out, const char (&text)[N]) {
+  std::memcpy(out, text, N - 1);
+  return out + N - 1;
+}
+
+// A corner's vertex line, remade only when the corner moved, from the texts of its three
+// numbers, each written again only when it changed: neighbouring cubes share most of their
+// corners' coordinates.
+struct VertexLine {
+  struct Number {
+    double value = 0;
+    size_t size = 0;  // 0 until first written
+    char text[kNumberTextMax];
+  };
+  std::array<Number, 3> numbers;
+  Line line;
+
+  void Set(const Vec3& corner) {
+    const bool x = Write(numbers[0], corner.x), y = Write(numbers[1], corner.y), z = Write(numbers[2], corner.z);
+    if (!(x || y || z)) return;
+    char* t = Put(line.text, "      vertex ");
+    t = Append(t, numbers[0]);
+    *t++ = ' ';
+    t = Append(t, numbers[1]);
+    *t++ = ' ';
+    t = Append(t, numbers[2]);
+    t = Put(t, "\r\n");
+    line.size = static_cast<size_t>(t - line.text);
+  }
+
+ private:
+  // False when the number's text is already that of value (0 and -0 are both "0").
+  static bool Write(Number& n, double value) {
+    if (n.size != 0 && n.value == value) return false;
+    n.value = value;
+    n.size = static_cast<size_t>(WriteNumberText(n.text, value) - n.text);
+    return true;
+  }
+  static char* Append(char* out, const Number& n) {
+    std::memcpy(out, n.text, 24);  // every number is at most 22 bytes; line has room past it
+    return out + n.size;
+  }
+};
+
+// std::round (half away from zero) for the values of a normal's component times 10^6, without
+// the library call; the rare others take the library's.
+double RoundHalfAway(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return std::round(x);
+  double t = static_cast<double>(static_cast<int64_t>(x));  // x - t is exact here
+  if (std::fabs(x - t) >= 0.5) t += x < 0 ? -1 : 1;
+  return t;
+}
+
 // The normal line of a triangle ("facet normal" and three components), remembered for each
 // of the twelve triangle places: the cubes of one design mostly share their turns, so the
-// same place mostly has the same normal as in the cube before.
+// same place mostly has the same normal as in the cube before. A place whose cross product is
+// the one before, to the bit, has the same line without being worked out again.
 class NormalLines {
  public:
-  const std::string& Line(size_t place, const Vec3& normal) {
-    const double x = RoundedComponent(normal.x), y = RoundedComponent(normal.y), z = RoundedComponent(normal.z);
+  // The line of the unit normal along cross (not zero, or left as it is when it has no length).
+  const Line& For(size_t place, const Vec3& cross) {
     Entry& e = entries_[place];
-    if (e.text.empty() || e.x != x || e.y != y || e.z != z) {
+    if (e.line.size != 0 && cross.x == e.cross.x && cross.y == e.cross.y && cross.z == e.cross.z) return e.line;
+    e.cross = cross;
+    Vec3 normal = cross;
+    const double length = std::sqrt(Dot(normal, normal));
+    if (length > 0 && std::isfinite(length)) normal = (1 / length) * normal;
+    const double x = RoundedComponent(normal.x), y = RoundedComponent(normal.y), z = RoundedComponent(normal.z);
+    if (e.line.size == 0 || e.x != x || e.y != y || e.z != z) {
       e.x = x;
       e.y = y;
       e.z = z;
-      e.text.assign(" facet normal");
-      AppendNormalComponent(e.text, x);
-      AppendNormalComponent(e.text, y);
-      AppendNormalComponent(e.text, z);
-      e.text.append("\r\n");
+      char* t = Put(e.line.text, " facet normal");
+      t = AppendNormalComponent(t, x);
+      t = AppendNormalComponent(t, y);
+      t = AppendNormalComponent(t, z);
+      t = Put(t, "\r\n");
+      e.line.size = static_cast<size_t>(t - e.line.text);
     }
-    return e.text;
+    return e.line;
   }
 
  private:
   struct Entry {
+    Vec3 cross;
     double x = 0, y = 0, z = 0;
-    std::string text;
+    Line line;
   };
   std::array<Entry, 12> entries_;
 
   // Rounded to 6 decimals so that a turn's rounding noise does not print as 6.1E-17.
   static double RoundedComponent(double v) {
-    const double r = std::round(v * 1e6) / 1e6;
+    const double r = RoundHalfAway(v * 1e6) / 1e6;
     return r == 0 || !std::isfinite(r) ? 0 : r;  // no "-0"
   }
   // Written as "0.0", "-1.0", "0.707107".
-  static void AppendNormalComponent(std::string& out, double r) {
-    out.push_back(' ');
-    const size_t start = out.size();
-    AppendNumberText(out, r);
-    if (out.find_first_of(".E", start) == std::string::npos) out.append(".0");
+  static char* AppendNormalComponent(char* out, double r) {
+    *out++ = ' ';
+    char* end = WriteNumberText(out, r);
+    if (std::find_if(out, end, [](char c) { return c == '.' || c == 'E'; }) == end) end = Put(end, ".0");
+    return end;
   }
 };
 
 // The twelve triangles of a box, each wound counter-clockwise seen from outside (the box's
 // centre is inside) with its true unit normal: readers such as slicers take the winding as
-// the truth. Each corner's vertex line is formatted once, and the whole cube goes to the file
-// in one write.
+// the truth. Each corner's vertex line is formatted once, and the whole cube is built in the
+// file's own buffer.
 void BoxFacets(TextSink& f, const TurtleBox& k, const int (&triangles)[12][3]) {
+  // The longest facet: its normal, three vertices and the fixed lines, with a line's spare room.
+  static constexpr size_t kFacetMax = 4 * Line::kCopied + 16 + 24;
   thread_local NormalLines normals;
-  thread_local std::array<std::string, 8> vertexLines;
+  thread_local std::array<VertexLine, 8> vertexLines;
   Vec3 sum;
   for (const Vec3& v : k) sum = sum + v;
   const Vec3 centre = (1.0 / 8) * sum;
-  for (size_t i = 0; i < k.size(); ++i) {
-    std::string& line = vertexLines[i];
-    line.assign("      vertex ");
-    AppendNumberText(line, k[i].x);
-    line.push_back(' ');
-    AppendNumberText(line, k[i].y);
-    line.push_back(' ');
-    AppendNumberText(line, k[i].z);
-    line.append("\r\n");
-  }
-  Text t;
+  for (size_t i = 0; i < k.size(); ++i) vertexLines[i].Set(k[i]);
+  char* t = f.Room(12 * kFacetMax + Line::kCopied);
   for (size_t place = 0; place < 12; ++place) {
     auto ia = static_cast<size_t>(triangles[place][0]);
     auto ib = static_cast<size_t>(triangles[place][1]);
@@ -200,12 +273,14 @@ void BoxFacets(TextSink& f, const TurtleBox& k, const int (&triangles)[12][3]) {
       std::swap(ib, ic);
       n = -1.0 * n;
     }
-    const double length = std::sqrt(Dot(n, n));
-    if (length > 0 && std::isfinite(length)) n = (1 / length) * n;
-    t << normals.Line(place, n) << "   outer loop\r\n" << vertexLines[ia] << vertexLines[ib] << vertexLines[ic]
-      << "   endloop\r\n endfacet\r\n";
+    t = normals.For(place, n).To(t);
+    t = Put(t, "   outer loop\r\n");
+    t = vertexLines[ia].line.To(t);
+    t = vertexLines[ib].line.To(t);
+    t = vertexLines[ic].line.To(t);
+    t = Put(t, "   endloop\r\n endfacet\r\n");
   }
-  t.To(f);
+  f.Wrote(t);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "common/message_strip.h"
 #include "common/random_source.h"
 #include "common/text_file.h"
@@ -28,6 +34,82 @@ TEST(AtomicFile, ReplacesTheTargetOnlyWhenCommitted) {
 
   ASSERT_TRUE(WriteFileAtomically(target, "a\r\nb\r\n").ok());
   EXPECT_EQ(ReadFile(target), "a\r\nb\r\n");
+  EXPECT_TRUE(test::LeftoverTempFiles(dir.path()).empty());
+}
+
+// Pieces of every size, some written in place through Room: a file of many megabytes goes to
+// disk a buffer at a time on a thread of its own, and must come out whole and in order.
+struct LargeText {
+  std::string whole;
+  // With large pieces, a block of a megabyte and more comes right after a buffer has filled up,
+  // and then now and then; without, every piece is small.
+  void Into(AtomicFile& f, uint64_t seed, bool largePieces = true) {
+    RandomSource r(seed);
+    whole.clear();
+    for (size_t i = 0; whole.size() < (size_t{12} << 20); ++i) {
+      const bool large = largePieces && (i == 256 || r.Next() < 0.01);
+      const auto size = static_cast<size_t>(i <= 255 ? 4096 : large ? (1 << 20) + r.Next() * 300000 : r.Next() * 5000);
+      std::string piece(size, static_cast<char>('a' + whole.size() % 26));
+      if (!piece.empty()) piece.back() = '\n';
+      whole += piece;
+      if (i <= 256 || r.Next() < 0.5) {
+        f.Write(piece);
+      } else {
+        char* room = f.Room(size + 100);
+        std::copy(piece.begin(), piece.end(), room);
+        f.Wrote(room + size);
+      }
+    }
+  }
+};
+
+// A slow disk, which fails the write step number failAt (none when negative): buffers queue
+// up behind the one being written.
+struct SlowDisk : WriteFaultInjector {
+  int failAt;
+  int writes = 0;
+  explicit SlowDisk(int n) : failAt(n) {}
+  int Before(WriteStep step, const std::filesystem::path&) override {
+    if (step != WriteStep::Write) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return writes++ == failAt ? ENOSPC : 0;
+  }
+};
+
+TEST(AtomicFile, ALargeFileIsWrittenWholeOrNotAtAll) {
+  ScratchDir dir;
+  auto target = dir / "large.txt";
+  LargeText text;
+  for (uint64_t seed : {1, 2}) {  // the second replaces a large file
+    SlowDisk slow(-1);
+    SetWriteFaultInjector(&slow);
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(target).ok());
+    text.Into(f, seed);
+    ASSERT_TRUE(f.Commit().ok());
+    SetWriteFaultInjector(nullptr);
+    ASSERT_EQ(ReadFile(target), text.whole) << seed;
+  }
+  const std::string before = text.whole;
+  for (int failAt : {0, 3}) {  // the first piece, or one well inside the file
+    SlowDisk fault(failAt);
+    SetWriteFaultInjector(&fault);
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(target).ok());
+    text.Into(f, 3, false);  // every buffer written on the writing thread
+    const Status s = f.Commit();
+    SetWriteFaultInjector(nullptr);
+    EXPECT_FALSE(s.ok()) << failAt;
+    EXPECT_GT(fault.writes, failAt);
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_TRUE(test::LeftoverTempFiles(dir.path()).empty());
+  }
+  {  // given up half way, with buffers still on their way to the file
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(target).ok());
+    text.Into(f, 4);
+  }
+  EXPECT_EQ(ReadFile(target), before);
   EXPECT_TRUE(test::LeftoverTempFiles(dir.path()).empty());
 }
 

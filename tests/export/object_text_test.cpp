@@ -82,7 +82,8 @@ constexpr int kCellTriangles[12][3] = {{0, 1, 2}, {0, 2, 3}, {1, 2, 6}, {1, 6, 5
 
 // Random objects as walks place them: turned boxes whose turns often repeat from one cube to
 // the next (and sometimes change only slightly, or turn the box over), axis-aligned boxes,
-// flat and empty boxes; coordinates whole, in tenths, or any.
+// flat and empty boxes, a box again or moved along one axis (cubes in a row share most of
+// their corners' numbers); coordinates whole, in tenths, or any.
 class Objects {
  public:
   double Number() {
@@ -96,7 +97,19 @@ class Objects {
   }
   Vec3 Point() { return {Number(), Number(), Number()}; }
   TurtleBox Box() {
-    const int pick = static_cast<int>(rng_() % 10);
+    const int pick = static_cast<int>(rng_() % 12);
+    if (pick >= 10) {  // the last box again, or moved a whole step along one axis
+      if (pick == 11) {
+        const double step = std::floor(Number());
+        const size_t axis = rng_() % 3;
+        for (Vec3& v : last_) (axis == 0 ? v.x : axis == 1 ? v.y : v.z) += step;
+      }
+      return last_;
+    }
+    last_ = NewBox(pick);
+    return last_;
+  }
+  TurtleBox NewBox(int pick) {
     if (pick == 0) return AxisAlignedBox(Point(), std::abs(Number()) / 10);
     if (pick == 1) return AxisAlignedBox(Point(), 0);  // a box of no size: no normal
     if (pick < 5) {  // a new turn; else the last turn again, now and then nudged or flipped
@@ -127,6 +140,7 @@ class Objects {
   std::mt19937_64 rng_{25};
   std::uniform_real_distribution<double> unit_{0, 1};
   std::array<double, 3> turns_{};
+  TurtleBox last_{};
 };
 
 // Each writer writes its object in one piece, the same bytes as the plain lines.
@@ -192,6 +206,18 @@ TEST(ObjectText, EachObjectIsOneWriteOfThePlainText) {
       ASSERT_EQ(out.text, cases[c].second) << "object " << i << ", writer " << c;
       ASSERT_EQ(out.writes, 1) << "object " << i << ", writer " << c;
     }
+  }
+}
+
+// A walk's cubes one after another, as its STL file gets them: the writer keeps the numbers and
+// normals of the cube before, and each cube must still come out whole.
+TEST(ObjectText, CubesInARowAreEachTheirPlainText) {
+  Objects r;
+  for (int i = 0; i < 20000; ++i) {
+    const TurtleBox box = r.Box();
+    Recorder out;
+    StlWalkCube(out, box);
+    ASSERT_EQ(out.text, PlainCubeFacets(box, kWalkTriangles)) << "cube " << i;
   }
 }
 
