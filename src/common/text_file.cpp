@@ -151,6 +151,7 @@ class AtomicFile::WriteBehind {
       if (!failed) {
         err = Fault(WriteStep::Write, target_);
         if (!err && std::fwrite(buffer.bytes.get(), 1, buffer.size, file_) != buffer.size) err = errno ? errno : EIO;
+        if (!err) StartWriteBack(buffer.size);
       }
       lock.lock();
       if (err && !error_) error_ = err;
@@ -161,8 +162,21 @@ class AtomicFile::WriteBehind {
     }
   }
 
+  // Asks the kernel to start putting the written text on the disk every few megabytes, so that
+  // the sync before the rename finds most of it there instead of waiting for all of it. Only a
+  // request: the sync still decides, and reports any failure.
+  void StartWriteBack(size_t bytes) {
+    written_ += bytes;
+    if (written_ - started_ < (off_t{8} << 20)) return;
+    if (std::fflush(file_) != 0) return;  // Finish flushes again and reports it
+    ::sync_file_range(::fileno(file_), started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
+  }
+
   std::FILE* file_;
   const std::filesystem::path target_;
+  off_t written_ = 0;  // bytes handed to file_ by this thread
+  off_t started_ = 0;  // bytes whose write-back was asked for
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Buffer> queue_;
