@@ -82,9 +82,10 @@ void NumberTextOf(benchmark::State& st) {
 
 // The walk's outputs one at a time, in objects per second of real time (the walk's STL file is
 // written on a second thread): a walk of 100 000 cubes with the POV-Ray scene, the MaxScript
-// scene or only the walk's own STL file. The home folder is under TMPDIR: on tmpfs
-// (TMPDIR=/dev/shm) the figures are the writers' own, on a disk they include its speed.
-enum class Output { Pov, MaxScript, WalkStl };
+// scene or only the walk's own STL file, and with none of them (the walk and the canvas alone,
+// which every figure includes). The home folder is under TMPDIR: on tmpfs (TMPDIR=/dev/shm)
+// the figures are the writers' own, on a disk they include its speed.
+enum class Output { Pov, MaxScript, WalkStl, None };
 
 std::filesystem::path BenchHome(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
@@ -118,7 +119,9 @@ void ExportWalk(benchmark::State& st, Output output) {
   Prepare(studio, output);
   for (auto _ : st) studio.walk(kDesign);
   st.counters["objects/s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
-  st.counters["MB"] = static_cast<double>(std::filesystem::file_size(home / OutputFile(output))) / 1e6;
+  if (output != Output::None) {
+    st.counters["MB"] = static_cast<double>(std::filesystem::file_size(home / OutputFile(output))) / 1e6;
+  }
   std::filesystem::remove_all(home);
 }
 
@@ -155,8 +158,11 @@ BENCHMARK(NumberTextOf<AppendNumberTextPlain>)->Name("NumberTextPlain");
 BENCHMARK_CAPTURE(ExportWalk, Pov, Output::Pov)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ExportWalk, MaxScript, Output::MaxScript)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ExportWalk, WalkStl, Output::WalkStl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ExportWalk, Nothing, Output::None)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PlainWrite, Pov, Output::Pov, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PlainWrite, PovSynced, Output::Pov, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainWrite, MaxScript, Output::MaxScript, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlainWrite, MaxScriptSynced, Output::MaxScript, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PlainWrite, WalkStl, Output::WalkStl, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PlainWrite, WalkStlSynced, Output::WalkStl, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
