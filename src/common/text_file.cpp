@@ -215,9 +215,15 @@ void TextSink::Wrote(const char* end) {
 
 void AtomicFile::Flush() {
   if (!file_ || used_ == 0) return;
-  if (used_ >= kFlushAt && !failed_) {
+  if (used_ >= kFlushAt && !failed_ && !behind_) {
+    try {
+      behind_ = std::make_unique<WriteBehind>(file_, target_);
+    } catch (const std::system_error&) {
+      // No thread to be had: the buffers are written here, as for a small file.
+    }
+  }
+  if (used_ >= kFlushAt && !failed_ && behind_) {
     // A full buffer: the writing thread takes it, and filling goes on in another.
-    if (!behind_) behind_ = std::make_unique<WriteBehind>(file_, target_);
     WriteBehind::Buffer empty = behind_->Hand({std::move(buffer_), capacity_, used_});
     buffer_ = std::move(empty.bytes);
     capacity_ = empty.capacity;
