@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -23,15 +22,6 @@ char* WritePlain(char* out, double v) {
   }
   return res.ptr;
 }
-
-}  // namespace
-
-void AppendNumberTextPlain(std::string& out, double v) {
-  char buf[kNumberTextMax];
-  out.append(buf, WritePlain(buf, v));
-}
-
-namespace {
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -57,9 +47,9 @@ char* DigitsBefore(char* end, uint64_t u) {
 }
 
 // Writes v from its shortest exact digits rounded to 15 significant ones, laid out as the
-// general conversion lays them out (fixed for exponents -4..14, else d.dddE+XX). Returns false,
-// writing nothing, when that rounding may differ from rounding v itself: the digits past the
-// fifteenth are exactly a half, so the true value may lie on either side of it.
+// general conversion lays them out (fixed for exponents -4..14, else d.dddE+XX); returns its
+// end. Returns nullptr, writing nothing, when that rounding may differ from rounding v itself:
+// the digits past the fifteenth are exactly a half, so the true value may lie on either side.
 char* WriteFromShortestDigits(char* out, double v) {
   char buf[40];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
@@ -129,6 +119,11 @@ char* WriteFromShortestDigits(char* out, double v) {
 }
 
 }  // namespace
+
+void AppendNumberTextPlain(std::string& out, double v) {
+  char buf[kNumberTextMax];
+  out.append(buf, WritePlain(buf, v));
+}
 
 char* WriteNumberText(char* out, double v) {
   if (v == 0.0) {  // also turns -0 into "0"

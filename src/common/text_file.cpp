@@ -29,6 +29,7 @@ thread_local WriteFaultInjector* faults = nullptr;
 int Fault(WriteStep step, const std::filesystem::path& target) {
   return faults ? faults->Before(step, target) : 0;
 }
+
 // A large file that a rename is about to replace, held open: its space is then freed when it is
 // closed rather than during the rename. Freeing takes long enough (about 10 ms for 200 MB on
 // tmpfs) that LetGo closes it on a thread of its own, not at the end of the action that wrote
@@ -215,20 +216,22 @@ void TextSink::Wrote(const char* end) {
 
 void AtomicFile::Flush() {
   if (!file_ || used_ == 0) return;
-  if (used_ >= kFlushAt && !failed_ && !behind_) {
-    try {
-      behind_ = std::make_unique<WriteBehind>(file_, target_);
-    } catch (const std::system_error&) {
-      // No thread to be had: the buffers are written here, as for a small file.
+  if (used_ >= kFlushAt && !failed_) {
+    // A full buffer: the writing thread takes it, and filling goes on in another. With no
+    // thread to be had, it is written here, as a small file's is.
+    if (!behind_) {
+      try {
+        behind_ = std::make_unique<WriteBehind>(file_, target_);
+      } catch (const std::system_error&) {
+      }
     }
-  }
-  if (used_ >= kFlushAt && !failed_ && behind_) {
-    // A full buffer: the writing thread takes it, and filling goes on in another.
-    WriteBehind::Buffer empty = behind_->Hand({std::move(buffer_), capacity_, used_});
-    buffer_ = std::move(empty.bytes);
-    capacity_ = empty.capacity;
-    used_ = 0;
-    return;
+    if (behind_) {
+      WriteBehind::Buffer empty = behind_->Hand({std::move(buffer_), capacity_, used_});
+      buffer_ = std::move(empty.bytes);
+      capacity_ = empty.capacity;
+      used_ = 0;
+      return;
+    }
   }
   Settle();
   Put(std::string_view(buffer_.get(), used_));
