@@ -14,19 +14,23 @@ namespace {
 
 // Spheres: a triangle around each sphere's outline (its three vertices each hold the sphere;
 // the vertex number picks the corner); each fragment meets the sphere along the ray through its
-// pixel, or is dropped. "grow" and "ring" draw the outline: a larger sphere less the sphere
-// itself. The rays come from the pixel's place (unproject: the view plane at distance 1 from
-// the pixel's window position, x and y scale then offset), which leaves each triangle only the
-// sphere and its colour to carry, both constant over it.
+// pixel, or is dropped. The rays come from the pixel's place (unproject: the view plane at
+// distance 1 from the pixel's window position, x and y scale then offset), which leaves each
+// triangle only the sphere and its colour to carry, both constant over it. Each projection has
+// a fragment shader of its own (PERSPECTIVE), and so has the outline (RING: a larger sphere,
+// grown by "grow", less the sphere itself), so that the fragments of the many solids do only
+// the arithmetic their case needs: the software renderer spends most of a frame there.
 const char* kSphereVertex = R"(
 layout(location = 1) in vec4 sphere;
 layout(location = 2) in vec4 colour;
 uniform mat4 view;
 uniform mat4 projection;
-uniform bool perspective;
 uniform float grow;
+// The centre in the view, and what the fragments need of the radius: the centre's squared
+// distance from the eye less the squared radius in perspective, the squared radius in
+// parallel.
 flat out vec4 vSphere;
-flat out vec3 vColour;
+flat out vec4 vColour;  // and one over the radius
 void main() {
   // An equilateral triangle whose inner circle has radius 1.
   int v = gl_VertexID % 3;
@@ -34,54 +38,72 @@ void main() {
   vec3 c = (view * vec4(sphere.xyz, 1.0)).xyz;
   float r = sphere.w * grow;
   float k = 1.0;
-  if (perspective) {
-    // The cone from the eye that touches the sphere meets the plane through its centre in an
-    // ellipse; its far end lies r / cos(a + b) from the centre, for a the cone's half angle and
-    // b its axis's angle to the view direction.
-    float d = length(c);
-    float cosA = sqrt(max(d * d - r * r, 0.0)) / d, sinA = r / d;
-    float cosB = max(-c.z, 0.0) / d, sinB = sqrt(max(1.0 - cosB * cosB, 0.0));
-    k = 1.0 / max(cosA * cosB - sinA * sinB, 1.0 / 64.0);
-  }
-  vSphere = vec4(c, r);
-  vColour = colour.rgb;
+#if PERSPECTIVE
+  // The cone from the eye that touches the sphere meets the plane through its centre in an
+  // ellipse; its far end lies r / cos(a + b) from the centre, for a the cone's half angle and
+  // b its axis's angle to the view direction.
+  float d = length(c);
+  float cosA = sqrt(max(d * d - r * r, 0.0)) / d, sinA = r / d;
+  float cosB = max(-c.z, 0.0) / d, sinB = sqrt(max(1.0 - cosB * cosB, 0.0));
+  k = 1.0 / max(cosA * cosB - sinA * sinB, 1.0 / 64.0);
+  vSphere = vec4(c, dot(c, c) - r * r);
+#else
+  vSphere = vec4(c, r * r);
+#endif
+  vColour = vec4(colour.rgb, 1.0 / max(r, 1e-30));
   gl_Position = projection * vec4(c + vec3(corner * r * k * 1.02, 0.0), 1.0);
 }
 )";
 
 const char* kSphereFragment = R"(
 flat in vec4 vSphere;
-flat in vec3 vColour;
-uniform bool perspective;
+flat in vec4 vColour;
 uniform vec4 unproject;
-uniform vec4 depthRows[2];
-uniform float ring;
+uniform vec2 depthAffine;  // the window depth: x + y q in perspective, x + y t in parallel
+uniform float ring;        // the outline: the sphere's radius over the grown one
 uniform vec3 highlight;
 out vec4 fragColour;
 void main() {
   vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
-  vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
-  vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
-  // The ray meets the sphere at t = -b - root, where its normal makes root / radius with the
-  // way back to the eye.
-  vec3 oc = o - vSphere.xyz;
-  float b = dot(oc, d);
-  float c = dot(oc, oc);
-  float disc = b * b - (c - vSphere.w * vSphere.w);
+#if PERSPECTIVE
+  // The ray t (p, -1) from the eye meets the sphere where t |D|^2 = m -+ s, for D = (p, -1).
+  float m = dot(vSphere.xyz, vec3(p, -1.0));
+  float dd = dot(p, p) + 1.0;
+  float disc = m * m - dd * vSphere.w;
   if (disc < 0.0) discard;
-  float root = sqrt(disc);
-  float t = -b - root;
+  float s = sqrt(disc);
+  float front = m - s;
+  if (front <= 0.0) discard;
+#if RING
+  float inner = ring / vColour.w;
+  float di = m * m - dd * (dot(vSphere.xyz, vSphere.xyz) - inner * inner);
+  if (di >= 0.0 && m - sqrt(di) >= 0.0) discard;
+  fragColour = vec4(highlight, 1.0);
+#else
+  // q = 1 / t; the normal makes s / (|D| r) with the way back to the eye.
+  gl_FragDepth = clamp(depthAffine.x + depthAffine.y * (dd / front), 0.0, 1.0);
+  float lit = s * inversesqrt(dd) * vColour.w;
+  fragColour = vec4(vColour.rgb * (0.3 + 0.7 * lit), 1.0);
+#endif
+#else
+  // The ray (p, 0) + t (0, 0, -1) meets the sphere at t = -z -+ s.
+  vec2 e = p - vSphere.xy;
+  float disc = vSphere.w - dot(e, e);
+  if (disc < 0.0) discard;
+  float s = sqrt(disc);
+  float t = -vSphere.z - s;
   if (t < 0.0) discard;
-  if (ring > 0.0) {
-    float r = vSphere.w * ring;
-    if (b * b - (c - r * r) >= 0.0 && -b - sqrt(b * b - (c - r * r)) >= 0.0) discard;
-    fragColour = vec4(highlight, 1.0);
-    return;
-  }
-  vec4 hit = vec4(o + t * d, 1.0);
-  gl_FragDepth = clamp(dot(depthRows[0], hit) / dot(depthRows[1], hit) * 0.5 + 0.5, 0.0, 1.0);
-  float lit = root / vSphere.w;
-  fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
+#if RING
+  float inner = ring / vColour.w;
+  float di = inner * inner - dot(e, e);
+  if (di >= 0.0 && -vSphere.z - sqrt(di) >= 0.0) discard;
+  fragColour = vec4(highlight, 1.0);
+#else
+  gl_FragDepth = clamp(depthAffine.x + depthAffine.y * t, 0.0, 1.0);
+  float lit = s * vColour.w;
+  fragColour = vec4(vColour.rgb * (0.3 + 0.7 * lit), 1.0);
+#endif
+#endif
 }
 )";
 
@@ -124,10 +146,18 @@ void main() {
 
 // Boxes whose corners make a parallelepiped (every box the walk draws, but for rounding): one
 // triangle each, around the box's outline in the plane through its centre across the view;
-// each fragment follows its ray into the box's own coordinates, where the box is the unit
-// cube, and finds the face it enters by, or is dropped. The same pixels, depth and shading as
-// the box's front triangles, for one triangle in place of six: Mesa's software renderer spends
-// most of a frame on the triangles it sets up, whatever their size.
+// each fragment follows its ray into the box and finds the face it enters by, or is dropped.
+// The same pixels, depth and shading as the box's front triangles, for one triangle in place of
+// six: Mesa's software renderer spends much of a frame on the triangles it sets up, whatever
+// their size.
+//
+// In the box's own coordinates, where it is the unit cube, a pair of opposite faces bounds a
+// slab, and a ray is inside the box where it is inside all three slabs. The vertex shader
+// works out, for each slab, where a ray through a pixel crosses its faces as a function of the
+// pixel's place that is affine (in parallel, the distance t along the ray; in perspective,
+// q = 1 / t for the ray (p, -1), which is affine over a plane): each fragment then takes a few
+// products, a minimum and a maximum, with no division. The window depth is affine in t, or in
+// q, as well.
 const char* kShapeVertex = R"(
 layout(location = 1) in vec3 origin;
 layout(location = 2) in vec3 edgeA;
@@ -136,12 +166,55 @@ layout(location = 4) in vec3 edgeC;
 layout(location = 5) in vec4 colour;
 uniform mat4 view;
 uniform mat4 projection;
-uniform bool perspective;
 uniform float near;
+#if PERSPECTIVE
+// For each slab: the row that gives, from D = (p, -1), the q of the ray's entry to the slab
+// (or any number, with a large w, where the eye is inside the slab and the ray does not enter
+// it); the q of its exit from that q as the larger of two products (vLeaveA, vLeaveB); and how
+// the lighting of the slab's faces follows from q (vLight). The colour in the fourth places.
 flat out vec4 vRow0;
 flat out vec4 vRow1;
 flat out vec4 vRow2;
-flat out vec3 vColour;
+flat out vec4 vLeaveA;
+flat out vec4 vLeaveB;
+flat out vec4 vLight;
+
+// One slab, whose own coordinate is row . x + s at a point x of the view (s: at the eye).
+vec4 Slab(vec3 row, float s, out float leaveA, out float leaveB, out float light) {
+  if (s < 0.0 || s > 1.0) {
+    // The eye lies outside the slab: a ray enters it by the nearer face and leaves by the
+    // other. Each face's q is the ray's k = row . D over the face's coordinate less s.
+    float enter = s < 0.0 ? -1.0 / min(s, -1e-20) : 1.0 / min(1.0 - s, -1e-20);
+    float leave = s < 0.0 ? 1.0 / (1.0 - s) : -1.0 / s;
+    leaveA = leave / enter;
+    leaveB = leaveA;
+    light = 1.0 / (abs(enter) * length(row));
+    return vec4(row * enter, 0.0);
+  }
+  leaveA = -1.0 / max(s, 1e-20);
+  leaveB = 1.0 / max(1.0 - s, 1e-20);
+  light = 0.0;
+  return vec4(row, 1e30);
+}
+#else
+// For each slab: the t of the ray's entry to the slab as an affine function of p (xyz), and
+// the slab's width in t (w); the lighting of the slab's faces (vLight); the colour.
+flat out vec4 vRow0;
+flat out vec4 vRow1;
+flat out vec4 vRow2;
+flat out vec4 vLight;
+flat out vec4 vColour;
+
+vec4 Slab(vec3 row, float s, out float light) {
+  // Along the ray (p, 0) + t (0, 0, -1) the own coordinate moves by k for each unit of t.
+  float k = -row.z;
+  k = k >= 0.0 ? max(k, 1e-20) : min(k, -1e-20);
+  float enter = k > 0.0 ? 0.0 : 1.0;
+  light = abs(row.z) / length(row);
+  return vec4(-row.xy / k, (enter - s) / k, 1.0 / abs(k));
+}
+#endif
+
 void main() {
   vec3 o = (view * vec4(origin, 1.0)).xyz;
   mat3 turn = mat3(view);
@@ -150,10 +223,20 @@ void main() {
   mat3 own = inverse(mat3(a, b, c));
   mat3 rows = transpose(own);
   vec3 offsets = -(own * o);
-  vRow0 = vec4(rows[0], offsets.x);
-  vRow1 = vec4(rows[1], offsets.y);
-  vRow2 = vec4(rows[2], offsets.z);
-  vColour = colour.rgb;
+#if PERSPECTIVE
+  vRow0 = Slab(rows[0], offsets.x, vLeaveA.x, vLeaveB.x, vLight.x);
+  vRow1 = Slab(rows[1], offsets.y, vLeaveA.y, vLeaveB.y, vLight.y);
+  vRow2 = Slab(rows[2], offsets.z, vLeaveA.z, vLeaveB.z, vLight.z);
+  vLeaveA.w = colour.r;
+  vLeaveB.w = colour.g;
+  vLight.w = colour.b;
+#else
+  vRow0 = Slab(rows[0], offsets.x, vLight.x);
+  vRow1 = Slab(rows[1], offsets.y, vLight.y);
+  vRow2 = Slab(rows[2], offsets.z, vLight.z);
+  vLight.w = 0.0;
+  vColour = vec4(colour.rgb, 1.0);
+#endif
   vec3 m = o + 0.5 * (a + b + c);
   // Across the longest edge as the view shows it, and along it.
   vec2 u = a.xy;
@@ -169,7 +252,11 @@ void main() {
   for (int k = 0; k < 8; ++k) {
     vec3 p = o + ((k & 1) != 0 ? a : vec3(0.0)) + ((k & 2) != 0 ? b : vec3(0.0)) + ((k & 4) != 0 ? c : vec3(0.0));
     behind = behind || p.z > -near;
-    vec2 q = (perspective ? p.xy * (m.z / min(p.z, -1e-30)) : p.xy) - m.xy;
+#if PERSPECTIVE
+    vec2 q = p.xy * (m.z / min(p.z, -1e-30)) - m.xy;
+#else
+    vec2 q = p.xy - m.xy;
+#endif
     vec2 w = vec2(dot(q, u), dot(q, v));
     lo = min(lo, w);
     hi = max(hi, w);
@@ -206,31 +293,45 @@ const char* kShapeFragment = R"(
 flat in vec4 vRow0;
 flat in vec4 vRow1;
 flat in vec4 vRow2;
-flat in vec3 vColour;
-uniform bool perspective;
+flat in vec4 vLight;
+#if PERSPECTIVE
+flat in vec4 vLeaveA;
+flat in vec4 vLeaveB;
+#else
+flat in vec4 vColour;
+#endif
 uniform vec4 unproject;
-uniform vec4 depthRows[2];
+uniform vec2 depthAffine;  // the window depth: x + y q in perspective, x + y t in parallel
 uniform float near;
 out vec4 fragColour;
 void main() {
   vec2 p = gl_FragCoord.xy * unproject.xy + unproject.zw;
-  vec3 o = perspective ? vec3(0.0) : vec3(p, 0.0);
-  vec3 d = perspective ? normalize(vec3(p, -1.0)) : vec3(0.0, 0.0, -1.0);
-  // The ray in the box's own coordinates: from s along k; the box spans 0..1 on each axis.
-  vec3 s = vec3(dot(vRow0.xyz, o), dot(vRow1.xyz, o), dot(vRow2.xyz, o)) + vec3(vRow0.w, vRow1.w, vRow2.w);
+#if PERSPECTIVE
+  // The ray enters the box where it has entered every slab, at the smallest q of the three
+  // entries, none of them behind the eye; it must not have left a slab before, at the largest
+  // q of the exits, nor meet the box before the near plane (q over 1 / near).
+  vec3 d = vec3(p, -1.0);
   vec3 k = vec3(dot(vRow0.xyz, d), dot(vRow1.xyz, d), dot(vRow2.xyz, d));
-  vec3 t0 = -s / k, t1 = (1.0 - s) / k;
-  vec3 first = min(t0, t1), last = max(t0, t1);
-  float enter = max(max(first.x, first.y), first.z);
-  float leave = min(min(last.x, last.y), last.z);
-  if (!(enter <= leave)) discard;
-  vec3 hit = o + enter * d;
-  // Before the near plane the face would be cut away, and the faces behind it are not drawn.
-  if (hit.z > -near) discard;
-  vec3 n = normalize(enter == first.x ? vRow0.xyz : enter == first.y ? vRow1.xyz : vRow2.xyz);
-  gl_FragDepth = clamp(dot(depthRows[0], vec4(hit, 1.0)) / dot(depthRows[1], vec4(hit, 1.0)) * 0.5 + 0.5, 0.0, 1.0);
-  float lit = abs(dot(n, -d));
-  fragColour = vec4(vColour * (0.3 + 0.7 * lit), 1.0);
+  vec3 enter = k + vec3(vRow0.w, vRow1.w, vRow2.w);
+  vec3 leave = max(k * vLeaveA.xyz, k * vLeaveB.xyz);
+  float q = min(min(enter.x, enter.y), enter.z);
+  float out_ = max(max(leave.x, leave.y), leave.z);
+  if (!(q > 0.0 && q >= out_ && q * near <= 1.0)) discard;
+  float light = q == enter.x ? vLight.x : q == enter.y ? vLight.y : vLight.z;
+  float lit = q * light * inversesqrt(dot(p, p) + 1.0);
+  gl_FragDepth = clamp(depthAffine.x + depthAffine.y * q, 0.0, 1.0);
+  fragColour = vec4(vec3(vLeaveA.w, vLeaveB.w, vLight.w) * (0.3 + 0.7 * lit), 1.0);
+#else
+  // The ray enters the box at the largest t of its entries to the slabs, and must not have
+  // left any slab before, nor meet the box before the near plane.
+  vec3 enter = vec3(dot(vRow0.xy, p), dot(vRow1.xy, p), dot(vRow2.xy, p)) + vec3(vRow0.z, vRow1.z, vRow2.z);
+  vec3 leave = enter + vec3(vRow0.w, vRow1.w, vRow2.w);
+  float t = max(max(enter.x, enter.y), enter.z);
+  if (!(t <= min(min(leave.x, leave.y), leave.z) && t >= near)) discard;
+  float lit = t == enter.x ? vLight.x : t == enter.y ? vLight.y : vLight.z;
+  gl_FragDepth = clamp(depthAffine.x + depthAffine.y * t, 0.0, 1.0);
+  fragColour = vec4(vColour.rgb * (0.3 + 0.7 * lit), 1.0);
+#endif
 }
 )";
 
@@ -267,6 +368,8 @@ constexpr size_t kBoxStride = 3 * sizeof(float) + 4;
 constexpr size_t kChunkBoxes = 8192;
 // A parallelepiped's vertex: a corner, the three edges from it; colour. Three for each.
 constexpr size_t kShapeStride = 12 * sizeof(float) + 4;
+// Spheres, or boxes by their rays, handed on to be drawn at a time.
+constexpr size_t kPartSolids = 16384;
 
 
 
@@ -328,10 +431,12 @@ unsigned char* PutShape(unsigned char* out, const SolidView& v) {
 
 }  // namespace
 
-unsigned ViewRenderer::Program(const char* vertex, const char* fragment, std::string& problem) {
+unsigned ViewRenderer::Program(const char* vertex, const char* fragment, const std::string& defines,
+                               std::string& problem) {
   QOpenGLContext* context = QOpenGLContext::currentContext();
-  const std::string head = context->isOpenGLES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                                 : "#version 330 core\n";
+  const std::string head = (context->isOpenGLES() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                  : "#version 330 core\n") +
+                           defines;
   auto compile = [&](GLenum type, const std::string& text) -> GLuint {
     GLuint shader = glCreateShader(type);
     const char* source = text.c_str();
@@ -374,9 +479,15 @@ std::string ViewRenderer::Initialize() {
   }
   initializeOpenGLFunctions();
   std::string problem;
-  sphereProgram_ = Program(kSphereVertex, kSphereFragment, problem);
-  boxProgram_ = Program(kBoxVertex, kBoxFragment, problem);
-  shapeProgram_ = Program(kShapeVertex, kShapeFragment, problem);
+  for (int perspective = 0; perspective < 2; ++perspective) {
+    const std::string projection = "#define PERSPECTIVE " + std::to_string(perspective) + "\n";
+    for (int ring = 0; ring < 2; ++ring) {
+      sphereProgram_[perspective][ring] =
+          Program(kSphereVertex, kSphereFragment, projection + "#define RING " + std::to_string(ring) + "\n", problem);
+    }
+    shapeProgram_[perspective] = Program(kShapeVertex, kShapeFragment, projection, problem);
+  }
+  boxProgram_ = Program(kBoxVertex, kBoxFragment, "", problem);
   if (!problem.empty()) {
     Release();
     return problem;
@@ -590,38 +701,46 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
   const std::array<float, 16> view = ViewMatrix(camera);
   const std::array<float, 16> projection = ProjectionMatrix(camera, aspect, depth[0], depth[1]);
   const float highlight[3] = {1.0f, 1.0f, 0.0f};
+  // The view plane at distance 1 from the window position of a pixel.
+  const float unproject[4] = {2.0f / (width * projection[0]), 2.0f / (height * projection[5]), -1.0f / projection[0],
+                              -1.0f / projection[5]};
+  // The window depth of a point at distance t along the ray through a pixel (a point t (p, -1)
+  // in perspective, (p, 0) + t (0, 0, -1) in parallel): affine in 1 / t, or in t.
+  const double zz = projection[10], zw = projection[14];
+  const float depthAffine[2] = {static_cast<float>(camera.perspective ? 0.5 - 0.5 * zz : 0.5 + 0.5 * zw),
+                                static_cast<float>(camera.perspective ? 0.5 * zw : -0.5 * zz)};
   auto common = [&](GLuint program) {
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "view"), 1, GL_FALSE, view.data());
     glUniformMatrix4fv(glGetUniformLocation(program, "projection"), 1, GL_FALSE, projection.data());
     glUniform1i(glGetUniformLocation(program, "perspective"), camera.perspective ? 1 : 0);
     glUniform3fv(glGetUniformLocation(program, "highlight"), 1, highlight);
-    // The rows of the projection that give a point's depth: z and w of its clip position.
-    const float rows[8] = {projection[2], projection[6], projection[10], projection[14],
-                           projection[3], projection[7], projection[11], projection[15]};
-    glUniform4fv(glGetUniformLocation(program, "depthRows"), 2, rows);
+    glUniform4fv(glGetUniformLocation(program, "unproject"), 1, unproject);
+    glUniform2fv(glGetUniformLocation(program, "depthAffine"), 1, depthAffine);
+    glUniform1f(glGetUniformLocation(program, "near"), static_cast<float>(depth[0]));
   };
+  const int projected = camera.perspective ? 1 : 0;
 
-  // The view plane at distance 1 from the window position of a pixel.
-  const float unproject[4] = {2.0f / (width * projection[0]), 2.0f / (height * projection[5]), -1.0f / projection[0],
-                              -1.0f / projection[5]};
-  auto sphereCommon = [&] {
-    common(sphereProgram_);
-    glUniform4fv(glGetUniformLocation(sphereProgram_, "unproject"), 1, unproject);
+  // The solids by their rays go to the renderer a part at a time, each part handed on to be
+  // drawn before the next is set up: Mesa's software renderer then draws one part on its
+  // drawing threads while it sets up the next on this one.
+  auto drawInParts = [this](GLuint vao, size_t count) {
+    glBindVertexArray(vao);
+    for (size_t first = 0; first < count; first += kPartSolids) {
+      const size_t n = std::min(kPartSolids, count - first);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(3 * first), static_cast<GLsizei>(3 * n));
+      if (first + n < count) glFlush();
+    }
   };
-  sphereCommon();
-  glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.0f);
-  glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 0.0f);
   if (spheres_ > 0) {
-    glBindVertexArray(sphereVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * spheres_));
+    common(sphereProgram_[projected][0]);
+    glUniform1f(glGetUniformLocation(sphereProgram_[projected][0], "grow"), 1.0f);
+    drawInParts(sphereVao_, spheres_);
   }
   if (shapes_ > 0) {
-    common(shapeProgram_);
-    glUniform4fv(glGetUniformLocation(shapeProgram_, "unproject"), 1, unproject);
-    glUniform1f(glGetUniformLocation(shapeProgram_, "near"), static_cast<float>(depth[0]));
-    glBindVertexArray(shapeVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(3 * shapes_));
+    if (spheres_ > 0) glFlush();
+    common(shapeProgram_[projected]);
+    drawInParts(shapeVao_, shapes_);
   }
   common(boxProgram_);
   glUniform1i(glGetUniformLocation(boxProgram_, "edges"), 0);
@@ -658,9 +777,10 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
   if (outlined >= 0 && outlineFound_) {
     glDisable(GL_DEPTH_TEST);
     if (outlinedSphere_) {
-      sphereCommon();
-      glUniform1f(glGetUniformLocation(sphereProgram_, "grow"), 1.12f);
-      glUniform1f(glGetUniformLocation(sphereProgram_, "ring"), 1.0f / 1.12f);
+      const GLuint ring = sphereProgram_[projected][1];
+      common(ring);
+      glUniform1f(glGetUniformLocation(ring, "grow"), 1.12f);
+      glUniform1f(glGetUniformLocation(ring, "ring"), 1.0f / 1.12f);
       glBindVertexArray(outlineSphereVao_);
       glDrawArrays(GL_TRIANGLES, 0, 3);
     } else {
@@ -676,9 +796,15 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
 }
 
 void ViewRenderer::Release() {
-  if (sphereProgram_) glDeleteProgram(sphereProgram_);
-  if (boxProgram_) glDeleteProgram(boxProgram_);
-  if (shapeProgram_) glDeleteProgram(shapeProgram_);
+  auto drop = [this](unsigned& program) {
+    if (program) glDeleteProgram(program);
+    program = 0;
+  };
+  for (auto& byDrawing : sphereProgram_) {
+    for (unsigned& program : byDrawing) drop(program);
+  }
+  for (unsigned& program : shapeProgram_) drop(program);
+  drop(boxProgram_);
   const GLuint buffers[6] = {sphereBuffer_,     boxBuffer_,         outlineSphereBuffer_,
                              outlineBoxBuffer_, boxTriangleBuffer_, boxEdgeBuffer_};
   const GLuint vaos[4] = {sphereVao_, boxVao_, outlineSphereVao_, outlineBoxVao_};
@@ -695,7 +821,6 @@ void ViewRenderer::Release() {
   }
   reducedFbo_ = reducedColour_ = reducedDepth_ = 0;
   reducedWidth_ = reducedHeight_ = 0;
-  sphereProgram_ = boxProgram_ = shapeProgram_ = 0;
   shapeBuffer_ = shapeVao_ = 0;
   sphereVao_ = boxVao_ = outlineSphereVao_ = outlineBoxVao_ = 0;
   sphereBuffer_ = boxBuffer_ = outlineSphereBuffer_ = outlineBoxBuffer_ = 0;

@@ -46,7 +46,8 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   size_t BoxesUploaded() const { return boxes_; }
 
  private:
-  unsigned Program(const char* vertex, const char* fragment, std::string& problem);
+  // The program of two shaders, compiled with the lines of defines after the version.
+  unsigned Program(const char* vertex, const char* fragment, const std::string& defines, std::string& problem);
   // Draws into the bound framebuffer's first width x height pixels, for a picture of the
   // aspect given.
   void DrawScene(const Camera3& camera, int width, int height, double aspect, Rgb background, long outlined,
@@ -57,7 +58,9 @@ class ViewRenderer : protected QOpenGLExtraFunctions {
   void Layout(unsigned vao, unsigned buffer, bool sphere, size_t offset);
 
   bool ready_ = false;
-  unsigned sphereProgram_ = 0, boxProgram_ = 0, shapeProgram_ = 0;
+  // By projection (parallel, perspective), and for spheres by what they draw (the solid, the
+  // picked one's outline).
+  unsigned sphereProgram_[2][2] = {}, shapeProgram_[2] = {}, boxProgram_ = 0;
   unsigned sphereVao_ = 0, boxVao_ = 0, outlineSphereVao_ = 0, outlineBoxVao_ = 0;
   unsigned sphereBuffer_ = 0, boxBuffer_ = 0, outlineSphereBuffer_ = 0, outlineBoxBuffer_ = 0;
   unsigned boxTriangleBuffer_ = 0, boxEdgeBuffer_ = 0;  // a box's corners by triangle and by edge

@@ -80,22 +80,27 @@ TEST_F(Picture, SolidsLandWhereTheCameraProjectsThemAndAFitFramesThemAll) {
 
 TEST_F(Picture, APickedSolidIsOutlinedInTheHighlightAndNothingElseIs) {
   const int w = 320, h = 200;
-  const Camera3 camera = Fit(AxisCamera(ViewAxis3::Z), SolidBounds(solids), double(w) / h);
-  auto highlighted = [&](const Raster& r, bool leftHalf) {
-    int n = 0;
-    for (int y = 0; y < h; ++y) {
-      for (int x = leftHalf ? 0 : w / 2; x < (leftHalf ? w / 2 : w); ++x) n += r.at(x, y) == kViewHighlight;
-    }
-    return n;
-  };
-  const Raster plain = Draw(camera, w, h);
-  EXPECT_EQ(highlighted(plain, true) + highlighted(plain, false), 0);
-  const Raster sphere = Draw(camera, w, h, 0);  // the sphere lies on the left
-  EXPECT_GT(highlighted(sphere, true), 20);
-  EXPECT_EQ(highlighted(sphere, false), 0);
-  const Raster cube = Draw(camera, w, h, 1);
-  EXPECT_EQ(highlighted(cube, true), 0);
-  EXPECT_GT(highlighted(cube, false), 20);
+  for (bool perspective : {true, false}) {
+    SCOPED_TRACE(perspective ? "perspective" : "parallel");
+    const Camera3 camera = Fit(AxisCamera(ViewAxis3::Z, perspective), SolidBounds(solids), double(w) / h);
+    auto highlighted = [&](const Raster& r, bool leftHalf) {
+      int n = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = leftHalf ? 0 : w / 2; x < (leftHalf ? w / 2 : w); ++x) n += r.at(x, y) == kViewHighlight;
+      }
+      return n;
+    };
+    const Raster plain = Draw(camera, w, h);
+    EXPECT_EQ(highlighted(plain, true) + highlighted(plain, false), 0);
+    const Raster sphere = Draw(camera, w, h, 0);  // the sphere lies on the left
+    EXPECT_GT(highlighted(sphere, true), 20);
+    EXPECT_EQ(highlighted(sphere, false), 0);
+    // A ring around the sphere: its middle still shows the sphere.
+    EXPECT_EQ(At(sphere, ProjectToPixel(camera, sphereAt, w, h)), At(plain, ProjectToPixel(camera, sphereAt, w, h)));
+    const Raster cube = Draw(camera, w, h, 1);
+    EXPECT_EQ(highlighted(cube, true), 0);
+    EXPECT_GT(highlighted(cube, false), 20);
+  }
 }
 
 // A slanted box, its edges at odd angles to each other: corners in the store's order.
