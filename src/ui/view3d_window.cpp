@@ -6,8 +6,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -38,20 +41,24 @@ const ToolEntry kTools[] = {
 // A press that moves the pointer less than this is a click.
 constexpr int kClickSlack = 3;
 // Full-size frames slower than this make a drag draw at half the size; slower than the second,
-// at a third (a full frame of 100,000 objects takes 70 to 90 ms on Mesa's software renderer
-// with two cores, a third-size one about 45).
+// at a third (a full frame of 100,000 objects takes 45 to 55 ms on Mesa's software renderer
+// with two cores, a half-size one about 35).
 constexpr double kSmoothFrameMs = 40, kSlowFrameMs = 60;
+// Desktop OpenGL reads pixels back as 32-bit words of alpha, red, green and blue: the layout of
+// a QImage of Format_RGB32 on any byte order.
+constexpr GLenum kBgra = 0x80E1, kArgbWords = 0x8367;  // GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV
 
 }  // namespace
 
 View3DArea::View3DArea(const Studio& studio, Actor act, QWidget* parent)
-    : QOpenGLWidget(parent), studio_(studio), act_(std::move(act)) {
+    : QWidget(parent), studio_(studio), act_(std::move(act)) {
   setObjectName("View3DArea");
   setAccessibleName("3D View");
   setAccessibleDescription("the drawn objects in 3D: drag to orbit, wheel to zoom, click to pick");
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(160, 120);
-  setFormat(ViewSurfaceFormat());
+  // Every pixel is drawn each time.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 View3DArea::~View3DArea() {
@@ -59,49 +66,112 @@ View3DArea::~View3DArea() {
 }
 
 void View3DArea::Free() {
-  if (!ready_) return;
-  makeCurrent();
-  renderer_.Release();
-  doneCurrent();
+  if (context_ && surface_ && context_->makeCurrent(surface_.get())) {
+    target_.reset();
+    if (ready_) renderer_.Release();
+    context_->doneCurrent();
+  }
   ready_ = false;
+  target_.reset();
+  context_.reset();
+  surface_.reset();
 }
 
-void View3DArea::initializeGL() {
-  problem_ = renderer_.Initialize();
-  ready_ = problem_.empty();
+void View3DArea::Fail(std::string problem) {
+  problem_ = std::move(problem);
+  ready_ = false;
+  if (onProblem) onProblem();
+}
+
+bool View3DArea::Begin() {
+  if (context_) return ready_;
+  context_ = std::make_unique<QOpenGLContext>();
+  context_->setFormat(ViewSurfaceFormat());
+  if (!context_->create()) {
+    Fail("there is no OpenGL 3.3 or ES 3.0 context on this display");
+    return false;
+  }
+  surface_ = std::make_unique<QOffscreenSurface>();
+  surface_->setFormat(context_->format());
+  surface_->create();
+  if (!context_->makeCurrent(surface_.get())) {
+    Fail("the OpenGL context cannot draw offscreen");
+    return false;
+  }
+  const std::string problem = renderer_.Initialize();
+  context_->doneCurrent();
   uploaded_ = ~uint64_t{0};
-  if (!problem_.empty() && onProblem) onProblem();
-  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &View3DArea::Free, Qt::UniqueConnection);
+  if (!problem.empty()) {
+    Fail(problem);
+    return false;
+  }
+  ready_ = true;
+  return true;
 }
 
-void View3DArea::resizeGL(int width, int height) {
-  const int w = width, h = height;
+bool View3DArea::Render() {
+  if (!Begin() || !context_->makeCurrent(surface_.get())) return false;
+  // The frame in device pixels.
+  const qreal ratio = devicePixelRatioF();
+  const int w = std::max(1, static_cast<int>(std::lround(width() * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(height() * ratio)));
+  if (!target_ || target_->size() != QSize(w, h)) {
+    target_.reset();
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::Depth);
+    target_ = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
+  }
+  bool drawn = false;
+  if (target_->isValid() && target_->bind()) {
+    if (uploaded_ != studio_.view3d.SolidsRevision) {
+      uploaded_ = studio_.view3d.SolidsRevision;
+      renderer_.Upload(studio_.drawnSolids());
+    }
+    const bool moving = button_ != Qt::NoButton && dragged_;
+    const int reduce = !moving || fullFrameMs_ <= kSmoothFrameMs ? 1 : fullFrameMs_ <= kSlowFrameMs ? 2 : 3;
+    QElapsedTimer timer;
+    timer.start();
+    renderer_.Draw(studio_.view3d.Camera, w, h, kViewBackground, studio_.view3d.Picked, studio_.drawnSolids(), reduce);
+    QOpenGLExtraFunctions* gl = context_->extraFunctions();
+    gl->glFinish();
+    if (reduce == 1) fullFrameMs_ = timer.nsecsElapsed() / 1e6;
+    // Read back as the widget's own pixel layout where the context can, rows from the bottom.
+    const bool es = context_->isOpenGLES();
+    const QImage::Format layout = es ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
+    if (frame_.size() != QSize(w, h) || frame_.format() != layout) frame_ = QImage(w, h, layout);
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, w, h, es ? GL_RGBA : kBgra, es ? GL_UNSIGNED_BYTE : kArgbWords, frame_.bits());
+    frame_.mirror(false, true);
+    frame_.setDevicePixelRatio(ratio);
+    target_->release();
+    drawn = true;
+  }
+  context_->doneCurrent();
+  return drawn;
+}
+
+void View3DArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // A window moved away shows the last frame again; a change of the studio's or a new size draws
+  // a new one.
+  const bool drawn = stale_ ? Render() : ready_ && !frame_.isNull();
+  stale_ = !drawn;
+  if (drawn) {
+    painter.drawImage(QPoint(0, 0), frame_);
+  } else {
+    painter.fillRect(rect(), QColor(kViewBackground.r, kViewBackground.g, kViewBackground.b));
+  }
+}
+
+void View3DArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  stale_ = true;
+  const int w = width(), h = height();
   act_([w, h](Studio& s) { s.resizeView3D(w, h); });
 }
 
-void View3DArea::paintGL() {
-  if (!ready_) return;
-  if (uploaded_ != studio_.view3d.SolidsRevision) {
-    uploaded_ = studio_.view3d.SolidsRevision;
-    renderer_.Upload(studio_.drawnSolids());
-  }
-  // The widget's own framebuffer: its size in device pixels.
-  const qreal ratio = devicePixelRatioF();
-  const bool moving = button_ != Qt::NoButton && dragged_;
-  const int reduce = !moving || fullFrameMs_ <= kSmoothFrameMs ? 1 : fullFrameMs_ <= kSlowFrameMs ? 2 : 3;
-  QElapsedTimer timer;
-  timer.start();
-  renderer_.Draw(studio_.view3d.Camera, static_cast<int>(std::lround(width() * ratio)),
-                 static_cast<int>(std::lround(height() * ratio)), kViewBackground, studio_.view3d.Picked,
-                 studio_.drawnSolids(), reduce);
-  if (reduce == 1) {
-    // Waits for the drawing, which the compositor must do anyway, to time it whole.
-    context()->functions()->glFinish();
-    fullFrameMs_ = timer.nsecsElapsed() / 1e6;
-  }
-}
-
 void View3DArea::Show() {
+  stale_ = true;
   update();
 }
 
@@ -133,7 +203,7 @@ void View3DArea::mouseReleaseEvent(QMouseEvent* event) {
     act_([x, y](Studio& s) { s.pickIn3D(x, y); });
   }
   button_ = Qt::NoButton;
-  if (dragged_) update();  // full size again
+  if (dragged_) Show();  // full size again
 }
 
 void View3DArea::wheelEvent(QWheelEvent* event) {
@@ -149,7 +219,7 @@ void View3DArea::keyPressEvent(QKeyEvent* event) {
     act_([](Studio& s) { s.fitView3D(); });
     return;
   }
-  QOpenGLWidget::keyPressEvent(event);
+  QWidget::keyPressEvent(event);
 }
 
 View3DWindow::View3DWindow(const Studio& studio, Actor act, std::function<QString()> askPath, QWidget* parent)

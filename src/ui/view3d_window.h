@@ -5,12 +5,20 @@
 // after each walk" and "Save View as PNG...". Every change goes through the studio, which keeps
 // the camera and what was picked. While a drag moves a view that draws slowly, its frames are
 // drawn at half or a third of the size and stretched; the frame after the drag is full size.
+//
+// The view draws with an OpenGL context of its own on an offscreen surface and shows each frame
+// as a picture in a plain widget. An OpenGL widget would have Qt compose the whole main window
+// through OpenGL on every repaint of any of its widgets, which on a software renderer costs
+// some 20 ms each (a menu bar's repaint, 0.5 ms without the view, took 22 with it).
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QOpenGLWidget>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -24,7 +32,7 @@ namespace veltrin::ui {
 
 // The drawing area: draws the studio's solids through its camera and turns the mouse into
 // studio actions.
-class View3DArea : public QOpenGLWidget {
+class View3DArea : public QWidget {
   Q_OBJECT
 
  public:
@@ -37,9 +45,8 @@ class View3DArea : public QOpenGLWidget {
   std::function<void()> onProblem;
 
  protected:
-  void initializeGL() override;
-  void resizeGL(int width, int height) override;
-  void paintGL() override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -47,10 +54,21 @@ class View3DArea : public QOpenGLWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Makes the context and the renderer the first time; false, with the reason in problem_, when
+  // the view cannot draw.
+  bool Begin();
+  // Draws the solids into frame_; false when the view cannot draw.
+  bool Render();
+  void Fail(std::string problem);
   void Free();
   const Studio& studio_;
   Actor act_;
   ViewRenderer renderer_;
+  std::unique_ptr<QOffscreenSurface> surface_;
+  std::unique_ptr<QOpenGLContext> context_;
+  std::unique_ptr<QOpenGLFramebufferObject> target_;
+  QImage frame_;       // the last frame drawn, as the widget shows it
+  bool stale_ = true;  // whether the next paint draws a new frame
   bool ready_ = false;
   std::string problem_;
   uint64_t uploaded_ = ~uint64_t{0};

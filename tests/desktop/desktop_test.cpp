@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -335,6 +337,23 @@ TEST_F(Desktop, ThreeDViewOpensPicksOrbitsAndSavesThePictureTheBatchDraws) {
   Key("f");
   EXPECT_EQ(s.view3d.Camera, Fit(s.view3d.Camera, SolidBounds(s.drawnSolids()), double(s.view3d.Width) / s.view3d.Height));
   Screenshot("orbited");
+  // What the screen shows of the turned view is its saved picture, pixel for pixel.
+  const auto turned = s.home.Root() / "turned.png";
+  window.AnswerPathsWith([&] { return QString::fromStdString(turned.string()); });
+  Press("FView3D", "SaveView");
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(turned); })) << s.messages.Text();
+  const QPoint corner = area->mapToGlobal(QPoint(0, 0));
+  const QImage shown = QGuiApplication::primaryScreen()
+                           ->grabWindow(0, corner.x(), corner.y(), area->width(), area->height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB888);
+  const QImage picture = QImage(QString::fromStdString(turned.string())).convertToFormat(QImage::Format_RGB888);
+  ASSERT_EQ(shown.size(), picture.size());
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    differing += std::memcmp(shown.constScanLine(y), picture.constScanLine(y), 3 * size_t(shown.width())) != 0;
+  }
+  EXPECT_EQ(differing, 0) << "rows of the view on the screen differ from its saved picture";
 }
 
 // Ctrl+click on a drawn object with the real pointer and key: "Where from" comes up in front with
