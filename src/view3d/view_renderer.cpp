@@ -315,8 +315,8 @@ void main() {
   vec3 enter = k + vec3(vRow0.w, vRow1.w, vRow2.w);
   vec3 leave = max(k * vLeaveA.xyz, k * vLeaveB.xyz);
   float q = min(min(enter.x, enter.y), enter.z);
-  float out_ = max(max(leave.x, leave.y), leave.z);
-  if (!(q > 0.0 && q >= out_ && q * near <= 1.0)) discard;
+  float firstExit = max(max(leave.x, leave.y), leave.z);
+  if (!(q > 0.0 && q >= firstExit && q * near <= 1.0)) discard;
   float light = q == enter.x ? vLight.x : q == enter.y ? vLight.y : vLight.z;
   float lit = q * light * inversesqrt(dot(p, p) + 1.0);
   gl_FragDepth = clamp(depthAffine.x + depthAffine.y * q, 0.0, 1.0);
