@@ -729,7 +729,7 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
     for (size_t first = 0; first < count; first += kPartSolids) {
       const size_t n = std::min(kPartSolids, count - first);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(3 * first), static_cast<GLsizei>(3 * n));
-      if (first + n < count) glFlush();
+      glFlush();
     }
   };
   if (spheres_ > 0) {
@@ -738,7 +738,6 @@ void ViewRenderer::DrawScene(const Camera3& camera, int width, int height, doubl
     drawInParts(sphereVao_, spheres_);
   }
   if (shapes_ > 0) {
-    if (spheres_ > 0) glFlush();
     common(shapeProgram_[projected]);
     drawInParts(shapeVao_, shapes_);
   }

@@ -3,9 +3,10 @@
 // triangles whose fragments find the sphere's surface and depth; boxes (cubes, leaf plates, line
 // prisms) the same way where their corners make a parallelepiped, else from their eight corners
 // and a shared list of triangles. One triangle for each solid where it can be, and no
-// instancing: Mesa's software renderer spends a frame mostly on the triangles and instances it
-// sets up. Shaded with a light at the eye, on a background colour. Used by the studio's 3D view
-// window and for its pictures.
+// instancing: Mesa's software renderer pays for each triangle and instance it sets up, and then
+// for the arithmetic of each fragment, which the shaders keep to what each projection needs.
+// Shaded with a light at the eye, on a background colour. Used by the studio's 3D view window
+// and for its pictures.
 
 #include <QOpenGLExtraFunctions>
 #include <QSurfaceFormat>
